@@ -1,0 +1,27 @@
+BUILD ?= build
+SAMPLE ?= samples/mellow-chime.wav
+
+.PHONY: deps build run test bench clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD)
+
+# Starts the player on the bundled sample; without a display it runs on a
+# virtual one so that it still plays.
+run: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/mellowdeck $(SAMPLE); \
+	else echo "No display: starting on a virtual one (xvfb-run)"; xvfb-run -a $(BUILD)/mellowdeck $(SAMPLE); fi
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j2
+
+bench: build
+	@$(BUILD)/bench/mdk_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@scripts/bench-process $(BUILD)
+
+clean:
+	rm -rf $(BUILD)
