@@ -5,8 +5,10 @@
 #include "platform/error_box.h"
 #include "platform/mdk_error.h"
 #include "platform/media_player.h"
+#include "rules/entry_rules.h"
 
 #include <QAction>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QFile>
 #include <QTimer>
@@ -15,6 +17,17 @@
 namespace {
 
 const QString kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
+
+// The longest URI of a file the list can keep: the scheme, a host name, and
+// the longest entry with every byte percent-encoded.
+constexpr qsizetype kLongestFileUri = 7 + 255 + 3 * kLongestEntry;
+
+// A desktop's controls send a command per press, and a person cannot press
+// faster than the window runs them. More waiting than this is a runaway
+// client or a stuck key: running all of it would keep the window from
+// everything else for as long as the flood lasts, so the rest is dropped,
+// as presses that reach a busy device are.
+constexpr int kMostWaitingCommands = 8;
 
 } // namespace
 
@@ -143,21 +156,44 @@ void MprisPlayer::Seek(qlonglong) {}
 
 void MprisPlayer::SetPosition(const QDBusObjectPath&, qlonglong) {}
 
-void MprisPlayer::OpenUri(const QString& uri) {
+void MprisPlayer::OpenUri(const QString& uri, const QDBusMessage& call) {
+  // Told by its length before anything is made of it: parsing and keeping a
+  // string of many megabytes would hold the window up for seconds, and no
+  // file has such a name.
+  if (uri.size() > kLongestFileUri) {
+    call.setDelayedReply(true);
+    bus_.send(call.createErrorReply(
+        QDBusError::InvalidArgs,
+        QStringLiteral("The URI is %1 characters long; the URI of a file the player can open is "
+                       "at most %2 characters long.")
+            .arg(uri.size())
+            .arg(kLongestFileUri)));
+    return;
+  }
   const QUrl url(uri);
   // Only local files: the player plays files, as the desktop entry says.
   if (!url.isLocalFile())
     return;
-  const QByteArray entry = QFile::encodeName(url.toLocalFile());
+  requestedFiles_.push_back(QFile::encodeName(url.toLocalFile()));
+  if (requestedFiles_.size() > 1)
+    return;
   // Nothing between the event loop and this call would catch a fault: it
   // goes to the error box, as a fault while reading a hand-off file does.
-  Later([this, entry] { Guarded([this, &entry] { form_.TakeHandedFile(entry); }); });
+  QTimer::singleShot(0, this, [this] {
+    Guarded([this] { form_.TakeHandedFiles(std::exchange(requestedFiles_, {})); });
+  });
 }
 
 // Commands run from the event loop, after the call has been answered: one may
 // show a box or end the program, and the caller should not wait on either.
 void MprisPlayer::Later(std::function<void()> command) {
-  QTimer::singleShot(0, &form_, std::move(command));
+  if (waitingCommands_ >= kMostWaitingCommands)
+    return;
+  ++waitingCommands_;
+  QTimer::singleShot(0, this, [this, command = std::move(command)] {
+    --waitingCommands_;
+    command();
+  });
 }
 
 // A step through many entries changes the state many times; the desktop hears

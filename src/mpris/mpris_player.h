@@ -2,8 +2,10 @@
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QVariantMap>
+#include <vector>
 
 class MediaPlayer;
 class TForm1;
@@ -61,7 +63,9 @@ public slots:
   void Play();
   void Seek(qlonglong offset);
   void SetPosition(const QDBusObjectPath& track, qlonglong position);
-  void OpenUri(const QString& uri);
+  // Files asked for before the event loop gets to them are taken as one
+  // batch, the last of them playing.
+  void OpenUri(const QString& uri, const QDBusMessage& call);
 
 signals:
   void Seeked(qlonglong position);
@@ -79,6 +83,9 @@ private:
   QDBusConnection bus_;
   QVariantMap announced_;
   bool refreshPending_ = false;
+  // The files of the OpenUri calls since the batch was last taken.
+  std::vector<QByteArray> requestedFiles_;
+  int waitingCommands_ = 0;
   // Each file opened is a track of its own, however often it plays.
   int trackNumber_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/product_name.h"
 
 #include <QTimer>
+#include <utility>
 
 MprisRoot::MprisRoot(QObject* exported, TForm1& form)
     : QDBusAbstractAdaptor(exported), form_(form) {}
@@ -34,9 +35,18 @@ QStringList MprisRoot::SupportedMimeTypes() const {
 // Run from the event loop, after the call has been answered: a command may
 // show a box or end the program, and the caller should not wait on either.
 void MprisRoot::Raise() {
-  QTimer::singleShot(0, &form_, [this] { form_.Run(TForm1::Command::ShowWindow); });
+  Later(raiseWaiting_, [this] { form_.Run(TForm1::Command::ShowWindow); });
 }
 
 void MprisRoot::Quit() {
-  QTimer::singleShot(0, &form_, [this] { form_.Run(TForm1::Command::Exit); });
+  Later(quitWaiting_, [this] { form_.Run(TForm1::Command::Exit); });
+}
+
+void MprisRoot::Later(bool& waiting, std::function<void()> command) {
+  if (std::exchange(waiting, true))
+    return;
+  QTimer::singleShot(0, this, [&waiting, command = std::move(command)] {
+    waiting = false;
+    command();
+  });
 }

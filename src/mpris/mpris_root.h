@@ -2,6 +2,7 @@
 
 #include <QDBusAbstractAdaptor>
 #include <QStringList>
+#include <functional>
 
 class TForm1;
 
@@ -33,5 +34,11 @@ public slots:
   void Quit();
 
 private:
+  void Later(bool& waiting, std::function<void()> command);
+
   TForm1& form_;
+  // A second request while one waits would only do the same again: a flood
+  // of them costs one run.
+  bool raiseWaiting_ = false;
+  bool quitWaiting_ = false;
 };

@@ -2,12 +2,11 @@
 
 #include "platform/error_box.h"
 #include "rules/dropped_entries.h"
-#include "rules/entry_rules.h"
+#include "rules/entry_batch.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <algorithm>
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
   // Only files: the cursor refuses anything else before it is dropped.
@@ -24,12 +23,11 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 void TForm1::TakeDroppedFiles(std::vector<QByteArray> entries) {
-  std::erase_if(entries, [](const QByteArray& entry) { return !IsAcceptableEntry(entry); });
-  if (entries.empty())
-    return;
-  const int first = list_.Count();
-  list_.AddAll(entries);
-  StopPlayback();
-  list_.SetItemIndex(first);
-  PlayStep(0);
+  TakeEntryBatch(std::move(entries), [this](std::vector<QByteArray> kept) {
+    const int first = list_.Count();
+    list_.AddAll(kept);
+    StopPlayback();
+    list_.SetItemIndex(first);
+    PlayStep(0);
+  });
 }

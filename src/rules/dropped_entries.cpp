@@ -25,7 +25,9 @@ std::vector<QByteArray> DroppedEntries(const QList<QUrl>& urls) {
     if (!url.isLocalFile())
       continue;
     const QString path = url.toLocalFile();
-    if (!QFileInfo(path).isDir()) {
+    // A name with a zero byte is no folder, and the file system would only
+    // warn about it: it goes on as it is, for the drop to refuse it.
+    if (path.contains(QChar(0)) || !QFileInfo(path).isDir()) {
       entries.push_back(QFile::encodeName(path));
       continue;
     }

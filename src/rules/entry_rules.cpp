@@ -14,6 +14,11 @@ bool IsAcceptableEntry(const QByteArray& entry) {
   return !entry.isEmpty();
 }
 
+bool IsKeepableEntry(const QByteArray& entry) {
+  return entry.size() <= kLongestEntry && !entry.contains('\n') && !entry.contains('\r') &&
+         !entry.contains('\0');
+}
+
 bool IsUnplayable(const QByteArray& entry) {
   return FirstByte(entry) == '<';
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <climits>
 #include <vector>
 
 // The forms of a playlist entry, told by its first byte: " path" (blank
@@ -14,6 +15,16 @@ inline const QByteArray kAutoplayMarker = QByteArrayLiteral("<autoplay>");
 // An empty entry has no first byte to tell its form, so it never enters the
 // list: the command line, hand-off files and loaded files leave it out.
 bool IsAcceptableEntry(const QByteArray& entry);
+
+// The longest entry the list keeps: one form byte before the longest name the
+// system can open (PATH_MAX - 1 bytes). A longer one can never play.
+inline constexpr qsizetype kLongestEntry = PATH_MAX;
+// Whether an acceptable entry can be saved in a playlist file and come back
+// as the same one entry: no line break or zero byte, which would end it or
+// cut it in pieces, and no longer than kLongestEntry. Every way into the
+// list but a loaded file refuses the others; a loaded line holds none of
+// those bytes, and it is kept whatever its length.
+bool IsKeepableEntry(const QByteArray& entry);
 
 bool IsUnplayable(const QByteArray& entry);
 bool IsModeMarker(const QByteArray& entry);

@@ -3,8 +3,8 @@
 #include "platform/mdk_error.h"
 
 #include <QFile>
+#include <algorithm>
 #include <fcntl.h>
-#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,8 +29,10 @@ std::vector<QByteArray> SplitLines(const QByteArray& text) {
 
 namespace {
 
-// Up to limit + 1 bytes, so that the caller sees whether the file goes on.
-QByteArray ReadRegularFile(const QString& path, qint64 limit) {
+// Up to limit + 1 bytes, so that the caller sees whether the file goes on;
+// with refuseLonger, a longer file is refused instead, and one whose size
+// tells so before a byte of it is read.
+QByteArray ReadRegularFile(const QString& path, qint64 limit, bool refuseLonger) {
   const MdkError cannotOpen(
       QStringLiteral("ファイル %1 は開けません").arg(path).toLocal8Bit().toStdString());
   const QByteArray name = QFile::encodeName(path);
@@ -43,30 +45,48 @@ QByteArray ReadRegularFile(const QString& path, qint64 limit) {
   const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
     throw cannotOpen;
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+      (refuseLonger && status.st_size > limit)) {
     close(fd);
     throw cannotOpen;
   }
   QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+  if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
     close(fd);
     throw cannotOpen;
   }
-  QByteArray text =
-      limit == std::numeric_limits<qint64>::max() ? file.readAll() : file.read(limit + 1);
-  if (file.error() != QFileDevice::NoError)
+  // Room for what the size promises, and never for more than the limit, so
+  // that a file that grows meanwhile cannot make the read hold more.
+  QByteArray text;
+  text.resize(qsizetype(std::min(qint64(status.st_size), limit) + 1));
+  qint64 done = 0;
+  for (;;) {
+    if (done == text.size()) {
+      if (done > limit)
+        break;
+      text.resize(qsizetype(std::min(qint64(text.size()) * 2, limit + 1)));
+    }
+    const qint64 got = file.read(text.data() + done, text.size() - done);
+    if (got < 0)
+      throw cannotOpen;
+    if (got == 0)
+      break;
+    done += got;
+  }
+  if (refuseLonger && done > limit)
     throw cannotOpen;
+  text.resize(qsizetype(done));
   return text;
 }
 
 } // namespace
 
-QByteArray ReadWholeFile(const QString& path) {
-  return ReadRegularFile(path, std::numeric_limits<qint64>::max());
+QByteArray ReadWholeFile(const QString& path, qint64 limit) {
+  return ReadRegularFile(path, limit, true);
 }
 
 QByteArray ReadFileLines(const QString& path, qint64 limit) {
-  QByteArray text = ReadRegularFile(path, limit);
+  QByteArray text = ReadRegularFile(path, limit, false);
   if (text.size() <= limit)
     return text;
   text.truncate(limit);

@@ -10,10 +10,12 @@
 // byte. Empty lines are kept; bytes are not decoded.
 std::vector<QByteArray> SplitLines(const QByteArray& text);
 
-// The whole of a regular file; throws MdkError "ファイル <path> は開けません" when
-// it cannot be opened or read, or is anything but a regular file (a pipe, a
-// device), which would block the caller or never end.
-QByteArray ReadWholeFile(const QString& path);
+// The whole of a regular file of at most limit bytes; throws MdkError
+// "ファイル <path> は開けません" when it cannot be opened or read, is anything but
+// a regular file (a pipe, a device), which would block the caller or never
+// end, or is longer than limit, which is told by its size before it is read
+// (and by the read, should it grow meanwhile).
+QByteArray ReadWholeFile(const QString& path, qint64 limit);
 
 // Like ReadWholeFile, but at most limit bytes; when the file is longer, the
 // text ends after the last line end within them (or at limit when there is

@@ -84,7 +84,7 @@ QByteArray FormatPlaylist(const std::vector<QByteArray>& entries) {
 }
 
 std::vector<QByteArray> ReadPlaylistFile(const QString& path) {
-  return ParsePlaylist(ReadWholeFile(path));
+  return ParsePlaylist(ReadWholeFile(path, kLongestPlaylistFile));
 }
 
 void WritePlaylistFile(const QString& path, const std::vector<QByteArray>& entries) {

@@ -12,8 +12,12 @@ std::vector<QByteArray> ParsePlaylist(const QByteArray& text);
 // Every entry followed by CR LF, the last one too; no entries, no bytes.
 QByteArray FormatPlaylist(const std::vector<QByteArray>& entries);
 
+// Far beyond any list a person keeps, and small enough that reading it holds
+// the window up for a moment only.
+inline constexpr qint64 kLongestPlaylistFile = qint64(64) * 1024 * 1024;
+
 // Throws MdkError "ファイル <path> は開けません", also for a path that is not a
-// regular file.
+// regular file or a file longer than kLongestPlaylistFile, which is not read.
 std::vector<QByteArray> ReadPlaylistFile(const QString& path);
 // Replaces the file in one step through a new file beside it, so a failure
 // leaves any old file as it was. Where the folder takes no new file, an

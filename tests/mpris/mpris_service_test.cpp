@@ -1,5 +1,7 @@
 #include "mpris/mpris_service.h"
 #include "platform/media_player.h"
+#include "rules/entry_rules.h"
+#include "support/bad_entries.h"
 #include "support/captured_errors.h"
 #include "support/form_fixture.h"
 #include "support/session_bus.h"
@@ -9,11 +11,14 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
+#include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -37,6 +42,29 @@ public slots:
   }
 };
 
+// Answers on the service's connection from a thread of its own. The service's
+// connection hands calls on in the order they came, so once this has answered
+// every call sent before it waits in the window's queue, all of them at once,
+// as a flood from a fast client arrives.
+class Barrier : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "io.github.mellowdeck.TestBarrier")
+public slots:
+  void Pass() {}
+};
+
+// A file's URI with every byte of its name percent-encoded, as a client that
+// quotes everything sends it.
+QString EncodedUri(const QByteArray& path) {
+  QByteArray uri = "file://";
+  for (const char byte : path)
+    uri += byte == '/' ? QByteArray("/")
+                       : '%' + QByteArray::number(static_cast<unsigned char>(byte), 16)
+                                   .rightJustified(2, '0')
+                                   .toUpper();
+  return QString::fromLatin1(uri);
+}
+
 // The window on recording fakes, published on a bus of the test's own, and
 // a client on that bus as a desktop's media controls would be.
 class MprisTest : public FormTest {
@@ -51,8 +79,14 @@ protected:
     service = std::make_unique<MprisService>(*form, player, *serviceSide);
     clientSide->connect(kService, kPath, kProperties, QStringLiteral("PropertiesChanged"),
                         &listener, SLOT(PropertiesChanged(QString, QVariantMap, QStringList)));
+    barrierThread.start();
+    barrier.moveToThread(&barrierThread);
+    serviceSide->registerObject(QStringLiteral("/test/barrier"), &barrier,
+                                QDBusConnection::ExportAllSlots);
   }
   ~MprisTest() override {
+    barrierThread.quit();
+    barrierThread.wait();
     service.reset();
     serviceSide.reset();
     clientSide.reset();
@@ -73,6 +107,46 @@ protected:
     const QDBusMessage reply = clientSide->call(call, QDBus::BlockWithGui, 5000);
     Settle();
     return reply;
+  }
+  // Sends the calls at once and lets the window see them only when all of
+  // them wait in its queue; gives their replies once the window has run them.
+  std::vector<QDBusMessage> Flood(const QString& method, const std::vector<QVariantList>& calls) {
+    std::vector<QDBusPendingCall> pending;
+    for (const QVariantList& arguments : calls) {
+      QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kPlayer, method);
+      call.setArguments(arguments);
+      pending.push_back(clientSide->asyncCall(call, 20000));
+    }
+    const QDBusMessage passed = clientSide->call(
+        QDBusMessage::createMethodCall(kService, QStringLiteral("/test/barrier"),
+                                       QStringLiteral("io.github.mellowdeck.TestBarrier"),
+                                       QStringLiteral("Pass")),
+        QDBus::Block, 10000);
+    EXPECT_EQ(passed.type(), QDBusMessage::ReplyMessage) << passed.errorMessage().toStdString();
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          return std::all_of(pending.begin(), pending.end(),
+                             [](const QDBusPendingCall& call) { return call.isFinished(); });
+        },
+        20000));
+    Settle();
+    std::vector<QDBusMessage> replies;
+    for (const QDBusPendingCall& call : pending)
+      replies.push_back(call.reply());
+    return replies;
+  }
+  std::vector<QDBusMessage> OpenUris(const QStringList& uris) {
+    std::vector<QVariantList> calls;
+    for (const QString& uri : uris)
+      calls.push_back({uri});
+    return Flood(QStringLiteral("OpenUri"), calls);
+  }
+  std::vector<std::string> Opens() {
+    std::vector<std::string> opens;
+    for (const std::string& call : TakeCalls())
+      if (call.starts_with("Open "))
+        opens.push_back(call);
+    return opens;
   }
   QVariant Get(const QString& interface, const QString& name) {
     const QDBusMessage reply = Call(kProperties, QStringLiteral("Get"), {interface, name});
@@ -109,6 +183,8 @@ protected:
   std::unique_ptr<QDBusConnection> clientSide;
   std::unique_ptr<MprisService> service;
   ChangeListener listener;
+  QThread barrierThread;
+  Barrier barrier;
 };
 
 TEST_F(MprisTest, NamesThePlayerAndItsDesktopEntry) {
@@ -260,6 +336,87 @@ TEST_F(MprisTest, AFaultWhileOpeningAUriReachesTheErrorBox) {
   ASSERT_EQ(errors.messages.size(), 1);
   EXPECT_TRUE(errors.messages[0].contains(QStringLiteral("broken.wav")));
   EXPECT_EQ(Get(kPlayer, QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));
+}
+
+// Each call alone would stop the file before it and open its own: a flood
+// of them would keep the window busy for minutes.
+TEST_F(MprisTest, OpenUriCallsThatWaitTogetherAreTakenAsOneBatchWithTheLastPlaying) {
+  SetList({" /m/a.wav"}, 0);
+  TakeCalls();
+  QStringList uris;
+  std::vector<QByteArray> expected{" /m/a.wav"};
+  for (int i = 0; i < 200; ++i) {
+    uris << QUrl::fromLocalFile(QStringLiteral("/m/%1.wav").arg(i)).toString();
+    expected.push_back("/m/" + QByteArray::number(i) + ".wav");
+  }
+
+  for (const QDBusMessage& reply : OpenUris(uris))
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage);
+
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_EQ(TheList().ItemIndex(), 200);
+  EXPECT_EQ(Opens(), std::vector<std::string>{"Open /m/199.wav"});
+  EXPECT_EQ(player.mode, mpPlaying);
+}
+
+TEST_F(MprisTest, OpenUriRefusesWhatAPlaylistCannotKeepAndTakesTheRestOfTheBatch) {
+  for (const BadName& bad : BadNames()) {
+    SCOPED_TRACE(bad.label);
+    SetList({});
+    errors.clear();
+
+    const std::vector<QDBusMessage> replies =
+        OpenUris({EncodedUri("/m/a.wav"), EncodedUri("/m/" + bad.name), EncodedUri("/m/b.wav")});
+
+    for (const QDBusMessage& reply : replies)
+      EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(Entries(), (std::vector<QByteArray>{"/m/a.wav", "/m/b.wav"}));
+    EXPECT_EQ(player.FileName(), "/m/b.wav");
+    ExpectToldOnce(errors, bad);
+    errors.clear();
+    EXPECT_EQ(CountAfterSaveAndLoad(*this, programDir.filePath("saved.flist")), 2u);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  }
+}
+
+// Parsing and keeping a URI of many megabytes held the window up for seconds.
+TEST_F(MprisTest, AUriLongerThanAnyFilesIsRefusedWithAnErrorReply) {
+  SetList({" /m/a.wav"}, 0);
+  TakeCalls();
+  for (const qsizetype length : {qsizetype(3 * kLongestEntry + 300), qsizetype(8 << 20)}) {
+    SCOPED_TRACE(length);
+    const QDBusMessage reply = Call(kPlayer, QStringLiteral("OpenUri"),
+                                    {QStringLiteral("file:///") + QString(length, 'a')});
+    EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_FALSE(reply.errorMessage().isEmpty());
+  }
+  EXPECT_EQ(Entries(), std::vector<QByteArray>{" /m/a.wav"});
+  EXPECT_TRUE(TakeCalls().empty());
+  EXPECT_TRUE(errors.isEmpty());
+
+  // The longest name a playlist keeps, with every byte quoted, still fits.
+  const QByteArray longest = "/m/" + QByteArray(kLongestEntry - 3, 'a');
+  const QDBusMessage reply = Call(kPlayer, QStringLiteral("OpenUri"), {EncodedUri(longest)});
+  EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+  EXPECT_EQ(Entries(), (std::vector<QByteArray>{" /m/a.wav", longest}));
+}
+
+TEST_F(MprisTest, AFloodOfCommandsRunsOnlyAFewOfThem) {
+  SetList({" /m/a.wav", " /m/b.wav", " /m/c.wav"}, 0);
+  form->PlayStep(0);
+  form->Timer1Timer();
+  ASSERT_TRUE(form->CanRun(TForm1::Command::Next));
+  TakeCalls();
+
+  const std::vector<QDBusMessage> replies =
+      Flood(QStringLiteral("Next"), std::vector<QVariantList>(300));
+
+  for (const QDBusMessage& reply : replies)
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage);
+  const size_t opens = Opens().size();
+  EXPECT_GE(opens, 1u);
+  EXPECT_LE(opens, 10u) << "each command that runs opens a file";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/media_player.h"
+#include "support/bad_entries.h"
 #include "support/form_fixture.h"
 
 #include <QApplication>
@@ -85,6 +86,32 @@ TEST_F(DropTest, NothingButFilesIsTaken) {
   EXPECT_TRUE(Drop(Files({programDir.filePath("empty folder")})));
   EXPECT_EQ(Entries(), std::vector<QByteArray>{" /m/playing.wav"});
   EXPECT_TRUE(TakeCalls().empty()) << "a drop that brings nothing stops nothing";
+}
+
+TEST_F(DropTest, ANameThatAPlaylistCannotKeepIsRefusedAndTheRestOfTheDropTaken) {
+  const QString a = Make("a.wav"), b = Make("b.wav");
+  for (const BadName& bad : BadNames()) {
+    SCOPED_TRACE(bad.label);
+    SetList({" /m/playing.wav"}, 0);
+    errors.clear();
+    const QByteArray badPath = QFile::encodeName(programDir.path()) + '/' + bad.name;
+    // A line end is as good a byte in a file's name as any other: such a
+    // file is really there. A zero byte or that length exists only in a URI.
+    if (!bad.name.contains('\0') && bad.name.size() < 256) {
+      QFile file(QFile::decodeName(badPath));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QUrl badUrl = QUrl::fromEncoded("file://" + badPath.toPercentEncoding("/"));
+
+    ASSERT_TRUE(Drop({QUrl::fromLocalFile(a), badUrl, QUrl::fromLocalFile(b)}));
+
+    EXPECT_EQ(Entries(), (std::vector<QByteArray>{" /m/playing.wav", Entry(a), Entry(b)}));
+    EXPECT_EQ(player.FileName(), Entry(a).toStdString());
+    ExpectToldOnce(errors, bad);
+    errors.clear();
+    EXPECT_EQ(CountAfterSaveAndLoad(*this, programDir.filePath("saved.flist")), 3u);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  }
 }
 
 } // namespace

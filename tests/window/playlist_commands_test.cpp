@@ -232,6 +232,23 @@ TEST_F(PlaylistCommandsTest, AFileThatCannotBeOpenedChangesNothing) {
   }
 }
 
+TEST_F(PlaylistCommandsTest, AFileLongerThanAnyListIsRefusedAndOneOfTheLongestSizeRead) {
+  const QString path = WriteFile("huge.flist", " /m/huge.wav\r\n");
+  // Grown sparse: of that size, without taking the room on the disk.
+  ASSERT_TRUE(QFile::resize(path, kLongestPlaylistFile + 1));
+  SetList({" /m/a.wav"}, 0);
+  Load(path);
+  EXPECT_EQ(errors, QStringList{QString("ファイル %1 は開けません").arg(path)});
+  EXPECT_EQ(Entries(), List{" /m/a.wav"});
+  EXPECT_EQ(TheList().ItemIndex(), 0);
+
+  errors.clear();
+  ASSERT_TRUE(QFile::resize(path, kLongestPlaylistFile));
+  Load(path);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  EXPECT_EQ(Entries(), List{" /m/huge.wav"}) << "the text ends at the first zero byte";
+}
+
 TEST_F(PlaylistCommandsTest, APipeOrADeviceIsRefusedAtOnceInsteadOfRead) {
   // Read, the pipe would block the window until fed; /dev/zero would never end.
   StuckPipe pipe(PathOf("pipe.flist"), " /m/from-the-pipe.wav\n");

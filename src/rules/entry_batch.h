@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <vector>
+
+// The entries that one way into the list brings at once: a command line, the
+// files of a hand-off, the desktop's file requests, a drop.
+struct EntryBatch {
+  // The keepable entries, in their order.
+  std::vector<QByteArray> kept;
+  // Those the list cannot keep, in their order.
+  std::vector<QByteArray> refused;
+};
+
+// Empty entries are left out without a word, as everywhere.
+EntryBatch SortEntries(std::vector<QByteArray> entries);
+
+// The error box's text for a batch's refused entries: why, then the first
+// few of them, each on a line of its own with its control bytes escaped and a
+// long one shortened, then how many more there are.
+QString RefusedEntriesMessage(const std::vector<QByteArray>& refused);
+
+// Hands the batch's kept entries (when there are any) to take, then names the
+// refused ones in one error box, so that the user hears once per batch and
+// only after the rest are in the list. The box comes also when take fails,
+// before its error goes on to the caller.
+void TakeEntryBatch(std::vector<QByteArray> entries,
+                    const std::function<void(std::vector<QByteArray> kept)>& take);
