@@ -5,6 +5,7 @@
 #include "platform/resources.h"
 #include "platform/tray_shell.h"
 #include "platform/window_font.h"
+#include "rules/entry_batch.h"
 #include "tray/tray_icons.h"
 
 #include <QAbstractButton>
@@ -74,6 +75,7 @@ TForm1::TForm1(const FormPlatform& platform, QWidget* parent)
     : QWidget(parent), state_(platform.random), list_(state_.List()),
       MediaPlayer1(&platform.player), tray_(platform.tray), dialogs_(platform.dialogs),
       programDirectory_(platform.programDirectory),
+      programDirectoryServesHandOffs_(platform.programDirectoryServesHandOffs),
       handOffDirectories_(platform.handOffDirectories), pollsByItself_(platform.pollsByItself) {
   InitResources();
   setFont(WindowFont());
@@ -273,15 +275,11 @@ void TForm1::FormCreate(const std::vector<QByteArray>& arguments) {
     StateIcons = {LoadIconResource(QStringLiteral("ICON1")),
                   LoadIconResource(QStringLiteral("icon2")),
                   LoadIconResource(QStringLiteral("ICON3"))};
-    std::vector<QByteArray> entries;
-    for (const QByteArray& argument : arguments)
-      if (!argument.isEmpty())
-        entries.push_back(argument);
-    if (!entries.empty()) {
-      list_.AddAll(entries);
+    TakeEntryBatch(arguments, [this](std::vector<QByteArray> kept) {
+      list_.AddAll(kept);
       list_.SetItemIndex(0);
       PlayStep(0);
-    }
+    });
     Timer1Timer();
   });
 }

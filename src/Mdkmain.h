@@ -28,9 +28,13 @@ struct FormPlatform {
   FileDialogs& dialogs;
   // The shuffle's seeds and draws.
   RandomSource& random;
-  // Where hand-off files, the playlist dialogs and readme.txt live.
+  // Where the playlist dialogs and readme.txt live, and relative names
+  // handed over are resolved.
   QString programDirectory;
-  // Extra directories the hand-off reader scans after the program's own.
+  // Whether the hand-off reader scans the program's directory first: only
+  // where hand-offs are safe there (a folder that only the user can write).
+  bool programDirectoryServesHandOffs = true;
+  // Further directories the hand-off reader scans, in order.
   QStringList handOffDirectories = {};
   // Whether the status poll runs every second by itself (while it has
   // anything to do); tests run it by hand.
@@ -85,6 +89,10 @@ public:
   // A file handed over while the program runs, the way a second launch hands
   // one: an acceptable entry is appended and played at once.
   void TakeHandedFile(const QByteArray& entry);
+  // Several files handed over at once, taken as one: appended in their order,
+  // the last of them selected and played. Those that a playlist cannot keep
+  // are left out and named in one error box.
+  void TakeHandedFiles(std::vector<QByteArray> entries);
   // Files dropped onto the window, taken as a second launch's are: appended in
   // their order, the first of them played and the rest waiting in the list.
   void TakeDroppedFiles(std::vector<QByteArray> entries);
@@ -173,6 +181,7 @@ private:
   TrayShell& tray_;
   FileDialogs& dialogs_;
   QString programDirectory_;
+  bool programDirectoryServesHandOffs_;
   QStringList handOffDirectories_;
   HandOffInbox handOffInbox_;
   std::function<bool(const QString&)> handOffWatched_;

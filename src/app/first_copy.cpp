@@ -3,6 +3,7 @@
 #include "Help.h"
 #include "Mdkmain.h"
 #include "app/handoff_watch.h"
+#include "app/termination_signals.h"
 #include "mpris/mpris_service.h"
 #include "platform/error_box.h"
 #include "platform/gst_media_player.h"
@@ -15,14 +16,33 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+#include <dlfcn.h>
 #include <optional>
+
+namespace {
+
+// Whether this module lies beside the launcher, as in the build tree, rather
+// than in the library folder of an installed copy.
+bool IsBesideProgram(const QString& programDirectory) {
+  Dl_info self{};
+  return dladdr(reinterpret_cast<void*>(&IsBesideProgram), &self) != 0 &&
+         self.dli_fname != nullptr &&
+         QFileInfo(QFileInfo(QFile::decodeName(self.dli_fname)).canonicalFilePath())
+                 .absolutePath() == programDirectory;
+}
+
+} // namespace
 
 extern "C" __attribute__((visibility("default"))) int
 MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, InstanceLock& lock) {
   // Checked here as well: a change of one side alone must not link.
   static_assert(std::is_same_v<FirstCopyEntry, decltype(&MellowdeckFirstCopy)>);
+  // First of all: a signal that comes while the rest starts is kept for the
+  // event loop instead of ending the process with no teardown.
+  CatchTerminationSignals();
   // The media layer gets ready while the toolkit connects to the display and
   // builds the window, with the plug-ins that every play needs and the WAV
   // parser. The other formats' decoders are left to their first file: loaded
@@ -45,18 +65,31 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
   QGuiApplication::setDesktopFileName(QStringLiteral("mellowdeck"));
   try {
     const QString programDirectory = ProgramDirectory();
-    QStringList handOffDirectories{programDirectory};
+    const bool programServes = ProgramDirectoryServesHandOffs(
+        QFile::encodeName(programDirectory).toStdString(), !IsBesideProgram(programDirectory));
+    QStringList handOffDirectories;
+    if (programServes)
+      handOffDirectories << programDirectory;
     // Made now so that it can be watched; one that is not safely ours is not read.
-    if (const std::string fallback = FallbackHandOffDirectory(); EnsurePrivateDirectory(fallback))
-      handOffDirectories << QFile::decodeName(fallback.c_str());
+    if (const std::string runtime = UserRuntimeDirectory().path; !runtime.empty())
+      if (const std::string fallback = RuntimeHandOffDirectory(runtime);
+          EnsurePrivateDirectory(fallback))
+        handOffDirectories << QFile::decodeName(fallback.c_str());
 
     GstMediaPlayer player;
     SystemTrayShell tray;
     QtFileDialogs dialogs;
     CLibraryRandom random;
-    TForm1 form({player, tray, dialogs, random, programDirectory, handOffDirectories.mid(1)});
+    TForm1 form({player, tray, dialogs, random, programDirectory, programServes,
+                 handOffDirectories.mid(programServes ? 1 : 0)});
     dialogs.SetParent(&form);
     QObject::connect(&form, &TForm1::Closed, &app, &QApplication::quit);
+    TerminationWatch termination([&form] {
+      form.Run(TForm1::Command::Exit);
+      // The exit command only asks the loops to end, and before the main loop
+      // runs nothing hears it; a signal must also end a box's loop at once.
+      QCoreApplication::exit(0);
+    });
     HandOffWatch watch(handOffDirectories, [&form] { form.ReadHandOffFiles(); });
     form.SetHandOffWatched([watching = QPointer<HandOffWatch>(&watch)](const QString& directory) {
       return watching && watching->Watches(directory);
@@ -64,19 +97,24 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
     form.FormCreate(arguments);
     TForm2 manual(programDirectory);
     form.SetManualWindow(&manual);
-    form.show();
-    // On the session bus for the desktop's media controls, once the window is
-    // on its way: a desktop without a bus plays on without them.
     std::optional<MprisService> mpris;
-    QTimer::singleShot(0, &form,
-                       [&] { mpris.emplace(form, player, QDBusConnection::sessionBus()); });
-    QApplication::exec();
+    // A signal taken in a box of the start-up has run the exit command already.
+    if (!termination.Ending()) {
+      form.show();
+      // On the session bus for the desktop's media controls, once the window
+      // is on its way: a desktop without a bus plays on without them.
+      QTimer::singleShot(0, &form,
+                         [&] { mpris.emplace(form, player, QDBusConnection::sessionBus()); });
+      QApplication::exec();
+    }
     mpris.reset();
     // Released before the window's teardown: a launch made from here on starts
     // as the first copy instead of leaving files that nobody reads any more.
     lock.Release();
   } catch (const std::exception& error) {
     lock.Release();
+    // No window is left to close, but a signal must still end this last box.
+    TerminationWatch lastBox([] { QCoreApplication::exit(0); });
     ShowErrorBox(QString::fromLocal8Bit(error.what()));
   }
   return 0;

@@ -2,6 +2,7 @@
 #include "app/file_size_signal.h"
 #include "app/first_copy.h"
 #include "app/instance_lock.h"
+#include "app/module_check.h"
 #include "app/second_launch.h"
 #include "rules/runtime_paths.h"
 
@@ -20,27 +21,42 @@ std::filesystem::path ProgramDirectory() {
   return std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path();
 }
 
-int SecondLaunch(const std::vector<std::string>& paths) {
+// The module lies beside the launcher in the build tree (and in copies of the
+// two); an installed copy's lies in the library folder.
+bool IsInstalled() {
   std::error_code ignored;
-  const std::string currentDirectory = std::filesystem::current_path(ignored).native();
-  return RunSecondLaunch(paths, {ProgramDirectory().native(), FallbackHandOffDirectory()},
-                         currentDirectory, std::cerr);
+  return !std::filesystem::exists(ProgramDirectory() / MDK_FIRST_COPY_MODULE, ignored);
 }
 
-// Beside the launcher in the build tree (and in copies of the two), else
-// where it is installed relative to the launcher.
+int SecondLaunch(const std::vector<std::string>& paths, const std::string& runtimeDirectory) {
+  std::error_code ignored;
+  const std::string currentDirectory = std::filesystem::current_path(ignored).native();
+  const std::string programDirectory = ProgramDirectory().native();
+  return RunSecondLaunch(
+      paths,
+      {ProgramDirectoryServesHandOffs(programDirectory, IsInstalled()) ? programDirectory : "",
+       RuntimeHandOffDirectory(runtimeDirectory)},
+      currentDirectory, std::cerr);
+}
+
 std::filesystem::path FirstCopyModulePath() {
   const std::filesystem::path directory = ProgramDirectory();
-  std::error_code ignored;
-  if (std::filesystem::exists(directory / MDK_FIRST_COPY_MODULE, ignored))
-    return directory / MDK_FIRST_COPY_MODULE;
-  return (directory / MDK_INSTALLED_FIRST_COPY_MODULE).lexically_normal();
+  return IsInstalled() ? (directory / MDK_INSTALLED_FIRST_COPY_MODULE).lexically_normal()
+                       : directory / MDK_FIRST_COPY_MODULE;
 }
 
 // The lock stays held in this process while the player loads and runs: no
 // moment exists in which a second first copy could start.
 int FirstCopy(char* programName, const std::vector<std::string>& paths, InstanceLock& lock) {
   const std::filesystem::path modulePath = FirstCopyModulePath();
+  // Looked at before the loader maps it or runs a line of it: what is wrong
+  // is said in a sentence, and the lock goes with the exit.
+  const ModuleInspection inspection = CheckModule(modulePath.c_str(), kExpectedModuleBuildId);
+  if (inspection.fault != ModuleFault::None) {
+    std::cerr << "mellowdeck: the player cannot start: " << modulePath.native() << ' '
+              << ModuleFaultText(inspection) << '\n';
+    return 1;
+  }
   void* module = dlopen(modulePath.c_str(), RTLD_LAZY | RTLD_LOCAL);
   const auto entry = module != nullptr
                          ? reinterpret_cast<FirstCopyEntry>(dlsym(module, kFirstCopyEntry))
@@ -67,8 +83,17 @@ int main(int argc, char** argv) {
     std::cout.flush();
     return std::cout ? 0 : 1;
   }
-  InstanceLock lock(InstanceLockPath());
+  const RuntimeDirectory runtime = UserRuntimeDirectory();
+  for (const std::string& problem : runtime.problems)
+    std::cerr << "mellowdeck: " << problem << '\n';
+  // Without a folder that only this user can write, a lock could be planted
+  // by anybody: neither a player nor a hand-off would be safe.
+  if (runtime.path.empty()) {
+    std::cerr << "mellowdeck: cannot start: no private folder for the lock and the hand-offs\n";
+    return 1;
+  }
+  InstanceLock lock(InstanceLockPath(runtime.path));
   if (lock.GetState() == InstanceLock::State::HeldElsewhere)
-    return SecondLaunch(line.paths);
+    return SecondLaunch(line.paths, runtime.path);
   return FirstCopy(programName, line.paths, lock);
 }

@@ -1,10 +1,9 @@
 #include "Mdkmain.h"
 
 #include "platform/current_directory_scope.h"
-#include "rules/entry_rules.h"
+#include "platform/mdk_error.h"
 
 #include <QFile>
-#include <optional>
 
 void TForm1::SetHandOffWatched(std::function<bool(const QString& directory)> watched) {
   handOffWatched_ = std::move(watched);
@@ -18,31 +17,25 @@ void TForm1::ReadHandOffFiles() {
 }
 
 bool TForm1::CollectHandOffFiles() {
-  // The plays run in the program's directory, so that a relative name handed
-  // over resolves against it; the scope restores the caller's on every road.
-  std::optional<CurrentDirectoryScope> inProgramDirectory;
-  const auto take = [this, &inProgramDirectory](const QByteArray& text) {
-    if (!IsAcceptableEntry(text))
-      return;
-    if (!inProgramDirectory)
-      inProgramDirectory.emplace(QFile::encodeName(programDirectory_).toStdString());
-    TakeHandedFile(text);
-  };
+  QStringList directories = handOffDirectories_;
+  if (programDirectoryServesHandOffs_)
+    directories.prepend(programDirectory_);
+  HandOffScan scan;
   bool settled = true;
-  for (const QString& directory : QStringList{programDirectory_} + handOffDirectories_) {
+  for (const QString& directory : directories) {
     const QByteArray path = QFile::encodeName(directory);
-    handOffInbox_.Collect(path, take);
+    handOffInbox_.Collect(path, scan);
     settled =
         settled && handOffInbox_.Settled(path) && handOffWatched_ && handOffWatched_(directory);
   }
+  if (!scan.entries.empty()) {
+    // The play runs in the program's directory, so that a relative name handed
+    // over resolves against it; the scope restores the caller's on every road.
+    const CurrentDirectoryScope inProgramDirectory(
+        QFile::encodeName(programDirectory_).toStdString());
+    TakeHandedFiles(std::move(scan.entries));
+  }
+  if (!scan.problems.empty())
+    throw MdkError(scan.problems.join('\n').toLocal8Bit().toStdString());
   return settled;
-}
-
-void TForm1::TakeHandedFile(const QByteArray& entry) {
-  if (!IsAcceptableEntry(entry))
-    return;
-  StopPlayback();
-  list_.Add(entry);
-  list_.SetItemIndex(list_.Count() - 1);
-  PlayStep(0);
 }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-// A hand-off file carries one argument of a second launch to the running
-// copy: its name is "mdk_tmp<number>.tmp", its content the argument's bytes.
+// A hand-off file carries the arguments of a second launch to the running
+// copy: its name is "mdk_tmp<number>.tmp", its content an argument's bytes,
+// or several arguments each followed by a NUL byte.
 inline constexpr std::string_view kHandOffPrefix = "mdk_tmp";
 inline constexpr std::string_view kHandOffSuffix = ".tmp";
-// The reader keeps this many bytes of a file at most.
-inline constexpr int kHandOffReadLimit = 511;
+// Far above what any command line can carry; a larger file is no launch's,
+// and reading it would hold up the player.
+inline constexpr std::size_t kHandOffFileLimit = 16 * 1024 * 1024;
 
 std::string HandOffName(int number);
 bool IsHandOffName(std::string_view name);

@@ -1,8 +1,10 @@
 #include "rules/handoff_inbox.h"
 
+#include "platform/file_descriptor.h"
 #include "rules/handoff_files.h"
 #include "rules/handoff_parts.h"
 
+#include <QFile>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,37 +18,20 @@ struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
 
-class FileDescriptor {
-public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0)
-      close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-
-private:
-  int fd_;
-};
-
-// At most kHandOffReadLimit bytes; the text ends at the first NUL. A failed
-// read leaves whatever arrived before it.
+// Up to the limit and one byte more, so that a larger file shows itself.
+// A failed read leaves whatever arrived before it.
 QByteArray ReadText(int fd) {
-  QByteArray buffer(kHandOffReadLimit, '\0');
-  qsizetype filled = 0;
-  while (filled < buffer.size()) {
-    const ssize_t count = read(fd, buffer.data() + filled, size_t(buffer.size() - filled));
+  QByteArray buffer;
+  char chunk[64 * 1024];
+  while (buffer.size() <= qsizetype(kHandOffFileLimit)) {
+    const ssize_t count = read(fd, chunk, sizeof chunk);
     if (count < 0 && errno == EINTR)
       continue;
     if (count <= 0)
       break;
-    filled += count;
+    buffer.append(chunk, count);
   }
-  buffer.truncate(filled);
-  const qsizetype nul = buffer.indexOf('\0');
-  return nul < 0 ? buffer : buffer.left(nul);
+  return buffer;
 }
 
 constexpr std::chrono::minutes kPartSweepInterval{1};
@@ -54,8 +39,21 @@ constexpr time_t kQuietSeconds = 2;
 
 } // namespace
 
-void HandOffInbox::Collect(const QByteArray& directory,
-                           const std::function<void(const QByteArray&)>& take) {
+std::vector<QByteArray> HandOffEntries(const QByteArray& text) {
+  if (!text.endsWith('\0')) {
+    const qsizetype nul = text.indexOf('\0');
+    return {nul < 0 ? text : text.left(nul)};
+  }
+  std::vector<QByteArray> entries;
+  for (qsizetype start = 0; start < text.size();) {
+    const qsizetype end = text.indexOf('\0', start);
+    entries.push_back(text.mid(start, end - start));
+    start = end + 1;
+  }
+  return entries;
+}
+
+void HandOffInbox::Collect(const QByteArray& directory, HandOffScan& scan) {
   const auto now = std::chrono::steady_clock::now();
   const auto [sweep, first] = lastPartSweep_.try_emplace(directory, now);
   if (first || now - sweep->second >= kPartSweepInterval) {
@@ -78,6 +76,7 @@ void HandOffInbox::Collect(const QByteArray& directory,
   if (!listing)
     return;
   const int directoryFd = dirfd(listing.get());
+  bool passedOver = false;
   while (const dirent* entry = readdir(listing.get())) {
     if (!IsHandOffName(entry->d_name) || (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN))
       continue;
@@ -85,7 +84,13 @@ void HandOffInbox::Collect(const QByteArray& directory,
     const FileDescriptor file(
         openat(directoryFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
-    if (file.Get() < 0 || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (file.Get() < 0 || fstat(file.Get(), &status) != 0) {
+      // Its writer may still change its mode; nothing else will tell us then.
+      passedOver = true;
+      continue;
+    }
+    // Another user's file is not a launch of ours, whoever could write it here.
+    if (!S_ISREG(status.st_mode) || status.st_uid != geteuid())
       continue;
     const FileKey key{status.st_dev, status.st_ino, status.st_mtim.tv_sec, status.st_mtim.tv_nsec,
                       status.st_size};
@@ -94,12 +99,20 @@ void HandOffInbox::Collect(const QByteArray& directory,
     const QByteArray text = ReadText(file.Get());
     if (unlinkat(directoryFd, entry->d_name, 0) != 0)
       undeletable_.insert(key);
-    take(text);
+    if (text.size() > qsizetype(kHandOffFileLimit)) {
+      scan.problems.push_back(QStringLiteral("The hand-off file %1 was larger than any launch "
+                                             "leaves (%2 bytes or more) and was not taken.")
+                                  .arg(QFile::decodeName(directory + '/' + entry->d_name))
+                                  .arg(text.size()));
+      continue;
+    }
+    for (QByteArray& handed : HandOffEntries(text))
+      scan.entries.push_back(std::move(handed));
   }
   // Settled for a while before this listing began: any file made since
   // changes the directory's time, so until then nothing new can be there.
   // A directory changed just before may yet change within the same tick of
   // its clock, and is listed again.
-  if (std::time(nullptr) - modified.tv_sec >= kQuietSeconds)
+  if (!passedOver && std::time(nullptr) - modified.tv_sec >= kQuietSeconds)
     quietSince_[directory] = modified;
 }

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kNameTries = 100;
-
 bool WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = write(fd, text.data(), text.size());
@@ -53,7 +51,7 @@ bool WriteHandOffFileIn(const std::string& directory, std::string_view text, Ran
   // makes link fail, and the next one is tried.
   random.Seed(random.ClockSeed());
   bool linked = false;
-  for (int attempt = 0; attempt < kNameTries && !linked; ++attempt) {
+  for (int attempt = 0; attempt < kHandOffNameTries && !linked; ++attempt) {
     const std::string finalPath = directory + '/' + HandOffName(random.Draw());
     if (link(partPath.c_str(), finalPath.c_str()) == 0)
       linked = true;
@@ -64,6 +62,17 @@ bool WriteHandOffFileIn(const std::string& directory, std::string_view text, Ran
   // stays behind is hidden from every reader.
   unlink(partPath.c_str());
   return linked;
+}
+
+std::string HandOffText(const std::vector<std::string>& arguments) {
+  std::vector<std::string_view> named(arguments.begin(), arguments.end());
+  std::erase_if(named, [](std::string_view argument) { return argument.empty(); });
+  if (named.size() == 1)
+    return std::string(named.front());
+  std::string text;
+  for (std::string_view argument : named)
+    text.append(argument).push_back('\0');
+  return text;
 }
 
 bool WriteHandOffFile(std::string_view text, const HandOffPlaces& places, RandomSource& random) {

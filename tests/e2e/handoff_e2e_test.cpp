@@ -7,6 +7,7 @@
 #include "support/write_protect.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -131,28 +132,130 @@ TEST_F(HandOffEndToEnd, LaunchesRacingAtTheStartMakeOnePlayerThatTakesTheOthersF
   EXPECT_EQ(firstCopy->state(), QProcess::Running);
 }
 
-TEST_F(HandOffEndToEnd, TwentyLaunchesAtOnceLoseNoneOfTheirArguments) {
+// "Open with" on many files, and many launches at once, while the running
+// copy plays and reads as they write: every file arrives, once, and each
+// launch's files in their order.
+TEST_F(HandOffEndToEnd, AStormOfLaunchesLosesNothingAndKeepsEachLaunchsOrder) {
   const auto lock = HoldLock();
-  std::vector<QByteArray> expected;
+  SetList({"/m/playing.wav"}, 0);
+  form->PlayStep(0);
+  std::vector<QStringList> given;
+  given.emplace_back();
+  for (int argument = 0; argument < 1000; ++argument)
+    given.back() << QStringLiteral("/m/big/%1.wav").arg(argument);
+  for (int launch = 0; launch < 50; ++launch) {
+    given.emplace_back();
+    for (int argument = 0; argument < 5; ++argument)
+      given.back() << QStringLiteral("/m/%1/%2.wav").arg(launch).arg(argument);
+  }
   std::vector<std::unique_ptr<QProcess>> launches;
-  for (int launch = 0; launch < 20; ++launch) {
-    QStringList arguments;
-    for (int argument = 0; argument < 5; ++argument) {
-      arguments << QStringLiteral("/m/%1-%2.wav").arg(launch).arg(argument);
-      expected.push_back(arguments.back().toUtf8());
-    }
+  for (const QStringList& arguments : given)
     launches.push_back(Launch(arguments));
+  const auto running = [&] {
+    return std::any_of(launches.begin(), launches.end(),
+                       [](const auto& launch) { return launch->state() != QProcess::NotRunning; });
+  };
+  QElapsedTimer bound;
+  bound.start();
+  while (running() && bound.elapsed() < 30000) {
+    form->ReadHandOffFiles();
+    QTest::qWait(5);
   }
   for (const auto& launch : launches) {
-    EXPECT_TRUE(launch->waitForFinished(10000));
+    ASSERT_EQ(launch->state(), QProcess::NotRunning);
+    EXPECT_EQ(launch->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(launch->exitCode(), 1);
+    EXPECT_EQ(launch->readAllStandardError(), "");
   }
-
   form->ReadHandOffFiles();
 
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(SortedEntries(), expected);
+  const std::vector<QByteArray> entries = Entries();
+  std::vector<QByteArray> expected{"/m/playing.wav"};
+  for (const QStringList& arguments : given)
+    for (const QString& argument : arguments)
+      expected.push_back(argument.toUtf8());
+  EXPECT_TRUE(std::is_permutation(entries.begin(), entries.end(), expected.begin(), expected.end()))
+      << entries.size() << " entries for " << expected.size() << " files";
+  for (const QStringList& arguments : given) {
+    std::vector<QByteArray> arrived;
+    std::copy_if(
+        entries.begin(), entries.end(), std::back_inserter(arrived),
+        [&](const QByteArray& entry) { return arguments.contains(QString::fromUtf8(entry)); });
+    std::vector<QByteArray> inOrder;
+    for (const QString& argument : arguments)
+      inOrder.push_back(argument.toUtf8());
+    EXPECT_EQ(arrived, inOrder) << arguments.front().toStdString();
+  }
   EXPECT_TRUE(NoHandOffFilesLeft());
+}
+
+// Hand-offs go only where nobody else can put files: not into a program
+// folder that others can write, nor beside an installed launcher; and a file
+// that another user leaves among them is not taken.
+TEST_F(HandOffEndToEnd, OnlyTheUsersOwnFolderCarriesHandOffsAndOnlyItsFilesAreTaken) {
+  const QString planted = programDir.filePath(QStringLiteral("mdk_tmp7.tmp"));
+  {
+    QFile file(planted);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("/planted.wav");
+  }
+  const QByteArray dir = QFile::encodeName(programDir.path());
+  ASSERT_EQ(chmod(dir.constData(), 01777), 0);
+  if (chown(QFile::encodeName(planted).constData(), 65534, 65534) != 0)
+    GTEST_SKIP() << "only the superuser can leave a file of another user's here";
+
+  {
+    const auto lock = HoldLock();
+    EXPECT_EQ(SecondLaunch({"/m/a.wav"}), 1);
+    EXPECT_EQ(HandOffFilesIn(programDir.path()), QStringList{"mdk_tmp7.tmp"});
+    EXPECT_EQ(HandOffFilesIn(fallbackDir).size(), 1);
+    // An installed launcher: its module lies in the library folder, not beside it.
+    QTemporaryDir installed;
+    const QString launcher = installed.filePath(QStringLiteral("mellowdeck"));
+    ASSERT_TRUE(QFile::copy(binary, launcher));
+    QProcess launch;
+    launch.setProcessEnvironment(environment);
+    launch.start(launcher, {"/m/b.wav"});
+    ASSERT_TRUE(launch.waitForFinished(10000));
+    EXPECT_EQ(launch.exitCode(), 1);
+    EXPECT_EQ(HandOffFilesIn(installed.path()), QStringList{});
+    EXPECT_EQ(HandOffFilesIn(fallbackDir).size(), 2);
+    for (const QString& name : HandOffFilesIn(fallbackDir))
+      ASSERT_TRUE(QFile::remove(fallbackDir + '/' + name));
+  }
+
+  // The running copy takes the launches' files and passes over the planted one.
+  const QString sound = CaptureSound();
+  StartFirstCopy();
+  EXPECT_EQ(SecondLaunch(Samples({"c.wav"})), 1);
+  EXPECT_TRUE(WaitFor([&] { return Heard(sound); }, 10000))
+      << "the running copy played nothing: " << firstCopy->readAllStandardError().toStdString();
+  EXPECT_TRUE(WaitFor([&] { return HandOffFilesIn(fallbackDir).isEmpty(); }));
+  EXPECT_TRUE(QFile::exists(planted)) << "another user's file was taken";
+}
+
+// Without a session runtime folder, the name in the temporary folder may be
+// taken by someone else first: the player says so, and one player still takes
+// every launch's files, through a private folder of the user's own.
+TEST_F(HandOffEndToEnd, APlantedTemporaryFolderMakesNoSecondPlayerAndLosesNoFile) {
+  QTemporaryDir temporary;
+  const QString own = temporary.filePath(QStringLiteral("mellowdeck-%1").arg(geteuid()));
+  ASSERT_TRUE(QFile::link(temporary.path(), own));
+  environment.remove("XDG_RUNTIME_DIR");
+  environment.insert("TMPDIR", temporary.path());
+  environment.insert("XDG_CACHE_HOME", temporary.filePath(QStringLiteral("cache")));
+  const QString handOffs = temporary.filePath(QStringLiteral("cache/mellowdeck/mellowdeck"));
+  const QString sound = CaptureSound();
+
+  firstCopy = Launch({});
+  ASSERT_TRUE(WaitFor([&] { return QFileInfo(handOffs).isDir(); }, 10000));
+  QByteArray errors;
+  EXPECT_EQ(SecondLaunch(Samples({"a.wav"}), &errors), 1);
+  EXPECT_TRUE(errors.contains(QFile::encodeName(own) + " is not a private folder"))
+      << errors.toStdString();
+  EXPECT_TRUE(WaitFor([&] { return Heard(sound); }, 10000)) << "the running copy played nothing";
+  EXPECT_TRUE(QDir(handOffs).isEmpty());
+  EXPECT_EQ(firstCopy->state(), QProcess::Running);
 }
 
 TEST_F(HandOffEndToEnd, AProgramDirectoryThatRefusesFilesHandsOverThroughTheFallback) {

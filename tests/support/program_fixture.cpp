@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <sys/stat.h>
 
 ProgramTest::ProgramTest()
     : binary(programDir.filePath(QStringLiteral("mellowdeck"))),
@@ -62,9 +63,27 @@ int ProgramTest::SecondLaunch(const QStringList& arguments, QByteArray* errors,
   return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
 }
 
+// The kernel lists every lock in /proc/locks by its file's device and inode:
+// asking it, unlike trying the lock, never takes the lock from the launcher.
+bool ProgramTest::LockIsHeld() const {
+  struct stat status {};
+  if (stat(QFile::encodeName(runtimeDir.filePath(QStringLiteral("_mellowdeck_.lock"))).constData(),
+           &status) != 0)
+    return false;
+  QFile locks(QStringLiteral("/proc/locks"));
+  if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
+    return false;
+  const QByteArray inode = ':' + QByteArray::number(qulonglong(status.st_ino)) + ' ';
+  const QByteArray all = locks.readAll();
+  for (const QByteArray& line : all.split('\n'))
+    if (line.contains("FLOCK") && (line + ' ').contains(inode))
+      return true;
+  return false;
+}
+
 void ProgramTest::StartFirstCopy(const QStringList& arguments, const QString& workingDirectory) {
   firstCopy = Launch(arguments, workingDirectory);
-  ASSERT_TRUE(WaitFor([&] { return QFileInfo(fallbackDir).isDir(); }));
+  ASSERT_TRUE(WaitFor([&] { return LockIsHeld() && QFileInfo(fallbackDir).isDir(); }));
 }
 
 QStringList ProgramTest::HandOffFilesIn(const QString& dir) const {

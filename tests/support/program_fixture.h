@@ -23,11 +23,12 @@ protected:
   // Runs a launch to its end; its exit code, -1 when it did not end normally.
   int SecondLaunch(const QStringList& arguments, QByteArray* errors = nullptr,
                    const QString& workingDirectory = QDir::tempPath());
-  // Starts the program as the first copy and waits until it holds the lock,
-  // which it has once it made its fallback directory.
+  // Starts the program as the first copy and waits until it holds the lock
+  // and has made its hand-off directory.
   void StartFirstCopy(const QStringList& arguments = {},
                       const QString& workingDirectory = QDir::tempPath());
 
+  bool LockIsHeld() const;
   QStringList HandOffFilesIn(const QString& dir) const;
   bool NoHandOffFilesLeft() const;
   std::vector<QByteArray> SortedEntries() const;

@@ -3,8 +3,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,9 +27,9 @@ protected:
     file.write(text);
   }
   std::vector<QByteArray> Collect() {
-    std::vector<QByteArray> taken;
-    inbox.Collect(Path(), [&](const QByteArray& text) { taken.push_back(text); });
-    return taken;
+    HandOffScan scan;
+    inbox.Collect(Path(), scan);
+    return scan.entries;
   }
   QByteArray Path() const { return QFile::encodeName(dir.path()); }
 
@@ -68,6 +71,71 @@ TEST_F(SettledDirectory, SettledOnlyWhileItsLastScanFoundItSo) {
   ASSERT_TRUE(dir.remove());
   Collect();
   EXPECT_FALSE(inbox.Settled(Path())) << "a directory that went away";
+}
+
+TEST(HandOffEntries, OneArgumentEndsAtAFirstNulSeveralEachEndWithOne) {
+  const struct {
+    QByteArray text;
+    std::vector<QByteArray> entries;
+  } cases[] = {
+      {"/m/a.wav", {"/m/a.wav"}},
+      {"", {""}},
+      {QByteArray("/m/a.wav\0rest", 13), {"/m/a.wav"}},
+      {QByteArray("/m/a.wav\0", 9), {"/m/a.wav"}},
+      {QByteArray("/m/b.wav\0/m/a.wav\0\0/m/c.wav\0", 28),
+       {"/m/b.wav", "/m/a.wav", "", "/m/c.wav"}},
+      {QByteArray(600, 'x'), {QByteArray(600, 'x')}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    EXPECT_EQ(HandOffEntries(c.text), c.entries);
+  }
+}
+
+// Runs check in a process of another user's, where the files' modes bind as
+// they would for the player of a user who is not the superuser; gives its exit
+// code. As an ordinary user, check runs here.
+int AsOrdinaryUser(const QString& dir, const std::function<int()>& check) {
+  if (geteuid() != 0)
+    return check();
+  constexpr uid_t kNobody = 65534;
+  if (chown(QFile::encodeName(dir).constData(), kNobody, kNobody) != 0)
+    return -1;
+  const pid_t child = fork();
+  if (child == 0)
+    _exit(setgid(kNobody) == 0 && setuid(kNobody) == 0 ? check() : 100);
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The writer of a file may make it readable only after the directory last
+// changed: the next scan still looks, and takes it then.
+TEST_F(SettledDirectory, AFileThatCannotBeReadYetIsTakenOnceItCanBe) {
+  const int result = AsOrdinaryUser(dir.path(), [this] {
+    Drop("mdk_tmp1.tmp", "/m/a.wav");
+    const QByteArray file = Path() + "/mdk_tmp1.tmp";
+    if (chmod(file.constData(), 0) != 0)
+      return 1;
+    SetModified(-60);
+    if (!Collect().empty() || inbox.Settled(Path()))
+      return 2;
+    if (chmod(file.constData(), 0600) != 0)
+      return 3;
+    return Collect() == std::vector<QByteArray>{"/m/a.wav"} ? 0 : 4;
+  });
+  EXPECT_EQ(result, 0);
+}
+
+TEST_F(SettledDirectory, AnotherUsersFileIsLeftAlone) {
+  Drop("mdk_tmp1.tmp", "/planted.wav");
+  Drop("mdk_tmp2.tmp", "/m/a.wav");
+  if (chown(QFile::encodeName(dir.filePath("mdk_tmp1.tmp")).constData(), geteuid() + 1,
+            getegid()) != 0)
+    GTEST_SKIP() << "only the superuser can give a file to another user here";
+  SetModified(-60);
+  EXPECT_EQ(Collect(), std::vector<QByteArray>{"/m/a.wav"});
+  EXPECT_TRUE(QFile::exists(dir.filePath("mdk_tmp1.tmp")));
+  EXPECT_TRUE(inbox.Settled(Path())) << "a file that is not ours keeps no scan going";
 }
 
 } // namespace

@@ -62,23 +62,34 @@ TEST(HandOffWriter, NamesFollowTheCLibrarysSequenceForTheSecond) {
   EXPECT_EQ(FilesIn(dir.path()), QStringList{QString::fromStdString(HandOffName(first))});
 }
 
-TEST(HandOffWriter, TriesAHundredNamesAtMost) {
-  for (int taken : {99, 100}) {
+TEST(HandOffWriter, TriesABoundedNumberOfNames) {
+  constexpr int n = kHandOffNameTries;
+  for (int taken : {n - 1, n}) {
     SCOPED_TRACE(taken);
     QTemporaryDir dir;
     ScriptedRandom random;
     random.clock = 5;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < n; ++i)
       random.draws.push_back(i);
     for (int i = 0; i < taken; ++i)
       Put(dir.filePath(QString::fromStdString(HandOffName(i))), "x");
     const bool written = WriteHandOffFileIn(dir.path().toStdString(), "/m/a.wav", random);
-    EXPECT_EQ(written, taken < 100);
+    EXPECT_EQ(written, taken < n);
     EXPECT_EQ(FilesIn(dir.path()).size(), taken + (written ? 1 : 0));
     if (written) {
-      EXPECT_EQ(Contents(dir.filePath(QString::fromStdString(HandOffName(99)))), "/m/a.wav");
+      EXPECT_EQ(Contents(dir.filePath(QString::fromStdString(HandOffName(n - 1)))), "/m/a.wav");
     }
   }
+}
+
+// A launch's files travel in one hand-off file: they arrive together, in
+// their order, and a single one is written as any writer would write it.
+TEST(HandOffWriter, ALaunchsArgumentsTravelInOneText) {
+  EXPECT_EQ(HandOffText({}), "");
+  EXPECT_EQ(HandOffText({"", ""}), "");
+  EXPECT_EQ(HandOffText({"/m/a.wav"}), "/m/a.wav");
+  EXPECT_EQ(HandOffText({"", "/m/a.wav"}), "/m/a.wav");
+  EXPECT_EQ(HandOffText({"/m/b.wav", "", "/m/a.wav"}), std::string("/m/b.wav\0/m/a.wav\0", 18));
 }
 
 TEST(HandOffWriter, FallsBackToThePrivateDirectoryWhenTheProgramDirectoryRefuses) {
@@ -141,7 +152,7 @@ TEST(HandOffWriter, RelativeArgumentsBecomeAbsoluteAndEntryFormsStayAsTheyAre) {
   }
 }
 
-TEST(SecondLaunch, WritesOneFilePerArgumentAndAlwaysEndsWithOne) {
+TEST(SecondLaunch, WritesOneFileForAllItsArgumentsAndAlwaysEndsWithOne) {
   QTemporaryDir program;
   QTemporaryDir runtime;
   const HandOffPlaces places{program.path().toStdString(),
@@ -152,11 +163,10 @@ TEST(SecondLaunch, WritesOneFilePerArgumentAndAlwaysEndsWithOne) {
   EXPECT_TRUE(FilesIn(program.path()).isEmpty());
 
   EXPECT_EQ(RunSecondLaunch({"/m/a.wav", "b.wav", "sub/c.wav"}, places, "/work", errors), 1);
-  QList<QByteArray> written;
-  for (const QString& name : FilesIn(program.path()))
-    written << Contents(program.filePath(name));
-  std::sort(written.begin(), written.end());
-  EXPECT_EQ(written, (QList<QByteArray>{"/m/a.wav", "/work/b.wav", "/work/sub/c.wav"}));
+  const QStringList written = FilesIn(program.path());
+  ASSERT_EQ(written.size(), 1);
+  EXPECT_EQ(Contents(program.filePath(written[0])),
+            QByteArray("/m/a.wav\0/work/b.wav\0/work/sub/c.wav\0", 37));
   EXPECT_EQ(errors.str(), "");
 }
 

@@ -69,12 +69,14 @@ protected:
   DirectoryRecordingPlayer openPlayer{log};
 };
 
-TEST_F(HandOffReaderTest, EachFileStopsThePlayBeforeItAndTheLastStaysSelectedAndPlaying) {
+// A scan takes every file at once: the end is that of taking them one by one
+// (each stopping the play before it, the last left selected and playing) at
+// the cost of one open.
+TEST_F(HandOffReaderTest, AScansFilesJoinTheListAndTheLastStaysSelectedAndPlaying) {
   SetList({"/m/x.wav"}, 0);
   form->PlayStep(0);
   Drop(programDir.path(), "mdk_tmp1.tmp", "/m/a.wav");
-  Drop(programDir.path(), "mdk_tmp22.tmp", "/m/b.wav");
-  Drop(programDir.path(), "mdk_tmp.tmp", "/m/c.wav");
+  Drop(programDir.path(), "mdk_tmp22.tmp", QByteArray("/m/b1.wav\0/m/b2.wav\0", 20));
   Drop(extraDir.path(), "mdk_tmp4.tmp", "/m/d.wav");
   TakeCalls();
 
@@ -83,15 +85,14 @@ TEST_F(HandOffReaderTest, EachFileStopsThePlayBeforeItAndTheLastStaysSelectedAnd
   const std::vector<QByteArray> entries = Entries();
   ASSERT_EQ(entries.size(), 5u);
   EXPECT_EQ(entries[0], "/m/x.wav");
-  // The program's directory in listing order, then the extra directory.
-  EXPECT_TRUE(
-      std::is_permutation(entries.begin() + 1, entries.begin() + 4,
-                          std::vector<QByteArray>{"/m/a.wav", "/m/b.wav", "/m/c.wav"}.begin()));
+  // The program's directory in listing order, a launch's files in theirs,
+  // then the extra directory.
+  const auto b1 = std::find(entries.begin(), entries.end(), "/m/b1.wav");
+  ASSERT_NE(b1, entries.end());
+  EXPECT_EQ(*(b1 + 1), "/m/b2.wav");
+  EXPECT_NE(std::find(entries.begin() + 1, entries.begin() + 4, "/m/a.wav"), entries.begin() + 4);
   EXPECT_EQ(entries[4], "/m/d.wav");
-  std::vector<std::string> expected;
-  for (int i = 1; i < 5; ++i)
-    expected.insert(expected.end(), {"Stop", "Open " + entries[size_t(i)].toStdString(), "Play"});
-  EXPECT_EQ(PlayerCalls(), expected);
+  EXPECT_EQ(PlayerCalls(), (std::vector<std::string>{"Stop", "Open /m/d.wav", "Play"}));
   EXPECT_EQ(TheList().ItemIndex(), 4);
   EXPECT_EQ(openPlayer.mode, mpPlaying);
   EXPECT_TRUE(FilesIn(programDir.path()).isEmpty());
@@ -117,15 +118,15 @@ TEST_F(HandOffReaderTest, LeavesAloneWhatIsNotAHandOffFile) {
   EXPECT_EQ(FilesIn(dir), before);
 }
 
-TEST_F(HandOffReaderTest, TheEntryIsTheFilesTextUpToItsLimitOrAFirstNul) {
+TEST_F(HandOffReaderTest, TheEntryIsTheFilesWholeTextOrItUpToAFirstNul) {
   const struct {
     const char* label;
     QByteArray content;
     std::vector<QByteArray> entries;
   } cases[] = {
-      {"long", QByteArray(600, 'a'), {QByteArray(511, 'a')}},
+      {"longer than the old reader's 511 bytes", QByteArray(600, 'a'), {QByteArray(600, 'a')}},
       {"nul inside", QByteArray("/m/a.wav\0/m/b.wav", 17), {"/m/a.wav"}},
-      {"verbatim bytes", " /m/\x82\xa0 b.wav \r\n", {" /m/\x82\xa0 b.wav \r\n"}},
+      {"verbatim bytes", " /m/\x82\xa0 b.wav \t", {" /m/\x82\xa0 b.wav \t"}},
       {"empty", "", {}},
       {"nul first", QByteArray("\0/m/a.wav", 9), {}},
   };
@@ -159,7 +160,7 @@ TEST_F(HandOffReaderTest, ARelativeNamePlaysFromTheProgramDirectoryAndTheCallers
   EXPECT_EQ(QDir::currentPath(), QFileInfo(elsewhere.path()).canonicalFilePath());
 }
 
-TEST_F(HandOffReaderTest, AnErrorEndsTheScanInTheCallersDirectoryAndTheRestWaits) {
+TEST_F(HandOffReaderTest, AnErrorWhileTakingLosesNoFileAndLeavesTheCallersDirectory) {
   CurrentDirectoryGuard restore;
   QTemporaryDir elsewhere;
   ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
@@ -170,11 +171,9 @@ TEST_F(HandOffReaderTest, AnErrorEndsTheScanInTheCallersDirectoryAndTheRestWaits
 
   EXPECT_THROW(form->ReadHandOffFiles(), MdkError);
   EXPECT_EQ(QDir::currentPath(), QFileInfo(elsewhere.path()).canonicalFilePath());
-  ASSERT_EQ(FilesIn(programDir.path()).size(), 1);
-
-  openPlayer.mode = mpNotReady;
-  form->ReadHandOffFiles();
-  EXPECT_EQ(Entries().size(), 1u);
+  std::vector<QByteArray> entries = Entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<QByteArray>{"/m/a.wav", "/m/b.wav"}));
   EXPECT_TRUE(FilesIn(programDir.path()).isEmpty());
 }
 
