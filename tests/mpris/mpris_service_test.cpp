@@ -402,6 +402,18 @@ TEST_F(MprisTest, AUriLongerThanAnyFilesIsRefusedWithAnErrorReply) {
   EXPECT_EQ(Entries(), (std::vector<QByteArray>{" /m/a.wav", longest}));
 }
 
+// A call larger than the bus library lets a connection hold at once stopped
+// the service from reading for good: the player left the desktop's controls.
+TEST_F(MprisTest, AHugeCallLeavesTheServiceAnswering) {
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kService, kPath, kPlayer, QStringLiteral("OpenUri"));
+  call.setArguments({QStringLiteral("file:///") + QString(100'000'000, 'a')});
+  const QDBusMessage reply = clientSide->call(call, QDBus::BlockWithGui, 60000);
+  EXPECT_EQ(reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+  Settle();
+  EXPECT_EQ(Get(kPlayer, QStringLiteral("PlaybackStatus")), "Stopped");
+}
+
 TEST_F(MprisTest, AFloodOfCommandsRunsOnlyAFewOfThem) {
   SetList({" /m/a.wav", " /m/b.wav", " /m/c.wav"}, 0);
   form->PlayStep(0);
