@@ -3,9 +3,11 @@
 #include "mpris/mpris_names.h"
 #include "mpris/mpris_player.h"
 #include "mpris/mpris_root.h"
+#include "platform/bus_reading.h"
 
 MprisService::MprisService(TForm1& form, MediaPlayer& player, QDBusConnection bus)
     : bus_(std::move(bus)) {
+  KeepReadingLargeMessages(bus_);
   new MprisRoot(&exported_, form);
   new MprisPlayer(&exported_, form, player, bus_);
   published_ = bus_.isConnected() &&
