@@ -46,7 +46,7 @@ protected:
   QTemporaryDir mediaDir;
 };
 
-TEST_F(HandOffEndToEnd, ASecondLaunchLeavesOneFilePerArgumentAndEndsWithOne) {
+TEST_F(HandOffEndToEnd, ASecondLaunchHandsOverItsArgumentsAndEndsWithOne) {
   const auto lock = HoldLock();
   QTemporaryDir workingDir;
 
