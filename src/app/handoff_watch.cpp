@@ -1,6 +1,7 @@
 #include "app/handoff_watch.h"
 
 #include "platform/error_box.h"
+#include "platform/log_categories.h"
 
 #include <QFileInfo>
 
@@ -25,9 +26,12 @@ void HandOffWatch::Read() {
     return;
   }
   reading_ = true;
+  qCDebug(HandOffLog) << "the watch starts a hand-off run";
   do {
     changedWhileReading_ = false;
     Guarded(read_);
+    if (changedWhileReading_)
+      qCDebug(HandOffLog) << "the watch runs once more for changes during the run";
   } while (changedWhileReading_);
   reading_ = false;
 }

@@ -1,13 +1,20 @@
 #include "platform/gst_media_player.h"
 
+#include "platform/gst_call_thread.h"
 #include "platform/gst_media_path.h"
 #include "platform/gst_midi_synth.h"
 #include "platform/gst_runtime.h"
+#include "platform/gst_sinks.h"
+#include "platform/gst_video_window.h"
+#include "platform/log_categories.h"
 #include "platform/mdk_error.h"
 
 #include <filesystem>
+#include <functional>
+#include <gst/gst.h>
 #include <malloc.h>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace {
@@ -29,6 +36,10 @@ std::string Seconds(std::chrono::milliseconds bound) {
   return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "");
 }
 
+long long MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
 std::string ErrorText(GstMessage* message) {
   GError* error = nullptr;
   gst_message_parse_error(message, &error, nullptr);
@@ -38,6 +49,19 @@ std::string ErrorText(GstMessage* message) {
   if (error != nullptr)
     g_error_free(error);
   return text;
+}
+
+// The exception in flight, for a log line; called inside a handler only.
+std::string Failure() {
+  try {
+    throw;
+  } catch (const MdkOutputError& error) {
+    return std::string("output failure: ") + error.what();
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "an unknown exception";
+  }
 }
 
 void OnElementSetup(GstElement*, GstElement* element, gpointer) {
@@ -114,8 +138,11 @@ struct Preroll {
       // dropped by the decoder bin, which then waits for it forever; a second
       // attempt almost always gets the error through. A slow output is not
       // helped by it and is waited for instead.
-      if (ReachedButNotStarted(pipeline, sound) || ReachedButNotStarted(pipeline, video))
+      if (ReachedButNotStarted(pipeline, sound) || ReachedButNotStarted(pipeline, video)) {
+        qCDebug(MediaLog) << "preroll of" << path.c_str() << "waits on a slow output";
         continue;
+      }
+      qCDebug(MediaLog) << "preroll of" << path.c_str() << "stalled; starting it once more";
       gst_element_set_state(pipeline, GST_STATE_READY);
       while (GstMessage* raw = gst_bus_pop(bus.get())) {
         const MessagePtr stale(raw, gst_message_unref);
@@ -154,20 +181,68 @@ void TakeDown(GstElement* pipeline) {
 
 } // namespace
 
-// The media layer is first needed by Open: until then it may still be getting
-// ready on the thread that the program's start gave it, while the window is
-// built.
-GstMediaPlayer::GstMediaPlayer() = default;
+class GstMediaPlayer::Media {
+public:
+  Media() = default;
+  ~Media() { Close(); }
+  Media(const Media&) = delete;
+  Media& operator=(const Media&) = delete;
 
-GstMediaPlayer::~GstMediaPlayer() {
-  Close();
-}
+  void SetFileName(const std::string& fileName) { fileName_ = fileName; }
+  const std::string& FileName() const { return fileName_; }
+  void Open();
+  void Play();
+  void Pause();
+  void Stop();
+  void Close();
+  int Mode();
+  std::int64_t Length();
+  std::int64_t Position();
+  int Error() const { return error_; }
+  std::string TakeOutputNotice();
 
-void GstMediaPlayer::Open() {
+private:
+  enum class Requested { Stopped, Playing, Paused };
+
+  void RequireOpen() const;
+  void ReadBus();
+  // Runs a state change on the call thread; gives the media up and throws
+  // MdkOutputError when it does not answer within kCallTimeout.
+  bool Change(const std::function<bool(GstElement*)>& change);
+  void GiveUp();
+  void NoteSilentOutputs();
+
+  std::string fileName_;
+  int error_ = 0;
+  GstElement* pipeline_ = nullptr;
+  GstOutput sound_;
+  GstOutput video_;
+  // The window a video plays in, when the program has a GUI and no video
+  // sink is described in the environment; it goes with the media.
+  std::unique_ptr<GstVideoWindow> window_;
+  Requested requested_ = Requested::Stopped;
+  bool atEnd_ = false;
+  // After a failure while streaming the pipeline is taken down to READY and
+  // the next Play starts the media again from its beginning.
+  bool halted_ = false;
+  std::int64_t lengthMs_ = 0;
+  // Outputs found silent are told of once per run, not at every file.
+  bool toldNoSound_ = false;
+  bool toldNoVideo_ = false;
+  std::string outputNotice_;
+  // Takes closed pipelines down: freeing a MIDI synthesiser waits about
+  // 100 ms for its sound font to unload, which the next Open must not sit
+  // through.
+  GstCallThread releaser_;
+  GstCallThread calls_;
+};
+
+void GstMediaPlayer::Media::Open() {
   EnsureGstReady();
   Close();
   error_ = kErrorFailed;
   const std::string path = ResolveMediaPath(fileName_);
+  const Clock::time_point started = Clock::now();
   GstOutput sound = MakeOutput(GstOutputKind::Sound);
   GstOutput video;
   std::unique_ptr<GstVideoWindow> window;
@@ -195,6 +270,7 @@ void GstMediaPlayer::Open() {
     answered =
         calls_.Run([preroll, deadline] { preroll.Run(deadline, kOpenTimeout); }, kOpenTimeout);
   } catch (...) {
+    qCDebug(MediaLog) << "preroll of" << path.c_str() << "failed -" << Failure().c_str();
     Close();
     throw;
   }
@@ -203,6 +279,8 @@ void GstMediaPlayer::Open() {
     try {
       preroll.FailStalled(kOpenTimeout);
     } catch (...) {
+      qCDebug(MediaLog) << "preroll of" << path.c_str() << "did not answer within"
+                        << kOpenTimeout.count() << "ms -" << Failure().c_str();
       GiveUp();
       throw;
     }
@@ -212,27 +290,30 @@ void GstMediaPlayer::Open() {
   halted_ = false;
   lengthMs_ = 0;
   error_ = 0;
+  qCDebug(MediaLog) << "opened" << path.c_str() << "in" << MillisecondsSince(started) << "ms";
   NoteSilentOutputs();
 }
 
-void GstMediaPlayer::NoteSilentOutputs() {
+void GstMediaPlayer::Media::NoteSilentOutputs() {
   if (!toldNoSound_ && FellBackToNothing(pipeline_, sound_)) {
+    qCDebug(MediaLog) << "the sound output fell back to a sink that drops everything";
     toldNoSound_ = true;
     outputNotice_ = "No sound output was found (no sound server or sound device answered), so "
                     "media play without sound.";
   }
   if (!toldNoVideo_ && FellBackToNothing(pipeline_, video_)) {
+    qCDebug(MediaLog) << "the video output fell back to a sink that drops everything";
     toldNoVideo_ = true;
     outputNotice_ = "No video output was found (no display answered), so videos play without "
                     "a picture.";
   }
 }
 
-std::string GstMediaPlayer::TakeOutputNotice() {
+std::string GstMediaPlayer::Media::TakeOutputNotice() {
   return std::exchange(outputNotice_, {});
 }
 
-void GstMediaPlayer::Close() {
+void GstMediaPlayer::Media::Close() {
   if (pipeline_ == nullptr)
     return;
   window_.reset();
@@ -249,7 +330,8 @@ void GstMediaPlayer::Close() {
 
 // The pipeline goes with the call thread that is stuck in it, and is taken
 // down there whenever the stuck call returns.
-void GstMediaPlayer::GiveUp() {
+void GstMediaPlayer::Media::GiveUp() {
+  qCDebug(MediaLog) << "the pipeline of" << fileName_.c_str() << "is left to its stuck call thread";
   window_.reset();
   GstElement* pipeline = pipeline_;
   calls_.Abandon([pipeline] { TakeDown(pipeline); });
@@ -257,16 +339,18 @@ void GstMediaPlayer::GiveUp() {
   sound_ = video_ = {};
 }
 
-void GstMediaPlayer::RequireOpen() const {
+void GstMediaPlayer::Media::RequireOpen() const {
   if (pipeline_ == nullptr)
     throw MdkError(kNotOpen);
 }
 
-bool GstMediaPlayer::Change(const std::function<bool(GstElement*)>& change) {
+bool GstMediaPlayer::Media::Change(const std::function<bool(GstElement*)>& change) {
   auto ok = std::make_shared<bool>(false);
   GstElement* pipeline = pipeline_;
   if (calls_.Run([change, pipeline, ok] { *ok = change(pipeline); }, kCallTimeout))
     return *ok;
+  qCDebug(MediaLog) << "a state change of" << fileName_.c_str() << "did not answer within"
+                    << kCallTimeout.count() << "ms";
   GiveUp();
   throw MdkOutputError("The media layer did not answer within " + Seconds(kCallTimeout) +
                        " seconds, so " + fileName_ + " was closed.");
@@ -274,7 +358,7 @@ bool GstMediaPlayer::Change(const std::function<bool(GstElement*)>& change) {
 
 // The program never runs a GStreamer loop of its own, so every call first
 // takes in what the pipeline has reported since the last one.
-void GstMediaPlayer::ReadBus() {
+void GstMediaPlayer::Media::ReadBus() {
   if (pipeline_ == nullptr)
     return;
   const BusPtr bus(gst_element_get_bus(pipeline_), gst_object_unref);
@@ -287,6 +371,8 @@ void GstMediaPlayer::ReadBus() {
     case GST_MESSAGE_ERROR: {
       // A failure while streaming ends the media early; the program sees it
       // as stopped and goes on as after a normal end, so the text is dropped.
+      qCDebug(MediaLog) << "streaming of" << fileName_.c_str() << "failed in"
+                        << GST_MESSAGE_SRC_NAME(raw) << "-" << ErrorText(raw).c_str();
       GstElement* pipeline = pipeline_;
       calls_.Post([pipeline] { gst_element_set_state(pipeline, GST_STATE_READY); });
       if (window_)
@@ -314,7 +400,7 @@ bool Rewind(GstElement* pipeline) {
 
 } // namespace
 
-void GstMediaPlayer::Play() {
+void GstMediaPlayer::Media::Play() {
   RequireOpen();
   ReadBus();
   if (requested_ == Requested::Playing && !atEnd_) {
@@ -333,7 +419,7 @@ void GstMediaPlayer::Play() {
   error_ = ok ? 0 : kErrorFailed;
 }
 
-void GstMediaPlayer::Pause() {
+void GstMediaPlayer::Media::Pause() {
   RequireOpen();
   ReadBus();
   if (requested_ == Requested::Paused) {
@@ -350,7 +436,7 @@ void GstMediaPlayer::Pause() {
   error_ = ok ? 0 : kErrorFailed;
 }
 
-void GstMediaPlayer::Stop() {
+void GstMediaPlayer::Media::Stop() {
   RequireOpen();
   ReadBus();
   if (window_)
@@ -372,7 +458,7 @@ void GstMediaPlayer::Stop() {
   error_ = ok ? 0 : kErrorFailed;
 }
 
-int GstMediaPlayer::Mode() {
+int GstMediaPlayer::Media::Mode() {
   if (pipeline_ == nullptr)
     return mpNotReady;
   ReadBus();
@@ -390,7 +476,7 @@ int GstMediaPlayer::Mode() {
 // Some media learn their length only once they play (an MP3 without a
 // length header), so it is asked for afresh each time; a failed query keeps
 // the last length known.
-std::int64_t GstMediaPlayer::Length() {
+std::int64_t GstMediaPlayer::Media::Length() {
   RequireOpen();
   gint64 duration = 0;
   if (gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &duration) && duration >= 0)
@@ -398,11 +484,66 @@ std::int64_t GstMediaPlayer::Length() {
   return lengthMs_;
 }
 
-std::int64_t GstMediaPlayer::Position() {
+std::int64_t GstMediaPlayer::Media::Position() {
   if (pipeline_ == nullptr)
     return 0;
   gint64 position = 0;
   if (!gst_element_query_position(pipeline_, GST_FORMAT_TIME, &position) || position < 0)
     return 0;
   return position / GST_MSECOND;
+}
+
+// The media layer is first needed by Open: until then it may still be getting
+// ready on the thread that the program's start gave it, while the window is
+// built.
+GstMediaPlayer::GstMediaPlayer() : media_(std::make_unique<Media>()) {}
+
+GstMediaPlayer::~GstMediaPlayer() = default;
+
+void GstMediaPlayer::SetFileName(const std::string& fileName) {
+  media_->SetFileName(fileName);
+}
+
+std::string GstMediaPlayer::FileName() const {
+  return media_->FileName();
+}
+
+void GstMediaPlayer::Open() {
+  media_->Open();
+}
+
+void GstMediaPlayer::Play() {
+  media_->Play();
+}
+
+void GstMediaPlayer::Pause() {
+  media_->Pause();
+}
+
+void GstMediaPlayer::Stop() {
+  media_->Stop();
+}
+
+void GstMediaPlayer::Close() {
+  media_->Close();
+}
+
+int GstMediaPlayer::Mode() {
+  return media_->Mode();
+}
+
+std::int64_t GstMediaPlayer::Length() {
+  return media_->Length();
+}
+
+std::int64_t GstMediaPlayer::Position() {
+  return media_->Position();
+}
+
+int GstMediaPlayer::Error() const {
+  return media_->Error();
+}
+
+std::string GstMediaPlayer::TakeOutputNotice() {
+  return media_->TakeOutputNotice();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -87,12 +88,15 @@ std::string FindSoundFont() {
   return {};
 }
 
-} // namespace
-
+// The General MIDI sound font that MIDI files are rendered with: the
+// system's default choice when there is one, else the small one we depend
+// on; empty when none is installed.
 const std::string& MidiSoundFont() {
   static const std::string soundFont = FindSoundFont();
   return soundFont;
 }
+
+} // namespace
 
 void SetUpMidiSynth(GstElement* element) {
   GstElementFactory* factory = gst_element_get_factory(element);

@@ -1,13 +1,9 @@
 #pragma once
 
+// The media layer's own: only its gst_*.cpp and the media tests include this,
+// so that the rest of the program never meets GStreamer's types.
+
 #include <gst/gst.h>
-
-#include <string>
-
-// The General MIDI sound font that MIDI files are rendered with: the
-// system's default choice when there is one, else the small one we depend
-// on; empty when none is installed.
-const std::string& MidiSoundFont();
 
 // Gives a MIDI synthesiser that playback creates our sound font and gain, and
 // a limiter on its output that keeps a busy file below full scale; any other

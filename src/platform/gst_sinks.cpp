@@ -1,5 +1,6 @@
 #include "platform/gst_sinks.h"
 
+#include "platform/log_categories.h"
 #include "platform/mdk_error.h"
 
 #include <cstdlib>
@@ -20,6 +21,7 @@ GstElement* SinkFromEnvironment(const char* variable) {
     g_error_free(error);
     if (sink != nullptr)
       gst_object_unref(sink);
+    qCDebug(MediaLog) << "output failure:" << message.c_str();
     throw MdkOutputError(message);
   }
   return sink;

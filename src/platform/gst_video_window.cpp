@@ -1,5 +1,6 @@
 #include "platform/gst_video_window.h"
 
+#include "platform/log_categories.h"
 #include "platform/mdk_error.h"
 #include "platform/video_window.h"
 
@@ -147,9 +148,11 @@ bool GstVideoWindow::Available() {
 GstVideoWindow::GstVideoWindow(const QString& title)
     : handOff_(std::make_shared<HandOff>()), window_(std::make_unique<VideoWindow>(title)) {
   GstElement* sink = gst_element_factory_make("appsink", nullptr);
-  if (sink == nullptr)
+  if (sink == nullptr) {
+    qCDebug(MediaLog) << "output failure: no appsink for the video window";
     throw MdkOutputError("The video output cannot be made: the media layer has no appsink "
                          "element (it comes with GStreamer's base plug-ins).");
+  }
   sink_ = GST_ELEMENT(gst_object_ref_sink(sink));
   GstCaps* caps =
       gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, kFrameFormat, nullptr);

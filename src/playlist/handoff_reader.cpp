@@ -1,6 +1,7 @@
 #include "Mdkmain.h"
 
 #include "platform/current_directory_scope.h"
+#include "platform/log_categories.h"
 #include "platform/mdk_error.h"
 
 #include <QFile>
@@ -28,6 +29,9 @@ bool TForm1::CollectHandOffFiles() {
     settled =
         settled && handOffInbox_.Settled(path) && handOffWatched_ && handOffWatched_(directory);
   }
+  if (!scan.entries.empty() || !scan.problems.empty())
+    qCDebug(HandOffLog) << "the scan brought" << scan.entries.size() << "entries and"
+                        << scan.problems.size() << "refused files";
   if (!scan.entries.empty()) {
     // The play runs in the program's directory, so that a relative name handed
     // over resolves against it; the scope restores the caller's on every road.

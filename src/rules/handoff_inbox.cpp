@@ -1,11 +1,13 @@
 #include "rules/handoff_inbox.h"
 
 #include "platform/file_descriptor.h"
+#include "platform/log_categories.h"
 #include "rules/handoff_files.h"
 #include "rules/handoff_parts.h"
 
 #include <QFile>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -85,34 +87,55 @@ void HandOffInbox::Collect(const QByteArray& directory, HandOffScan& scan) {
         openat(directoryFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
     if (file.Get() < 0 || fstat(file.Get(), &status) != 0) {
+      const int error = errno;
+      qCDebug(HandOffLog) << "passed over" << directory + '/' + entry->d_name
+                          << "for now:" << std::strerror(error);
       // Its writer may still change its mode; nothing else will tell us then.
       passedOver = true;
       continue;
     }
     // Another user's file is not a launch of ours, whoever could write it here.
-    if (!S_ISREG(status.st_mode) || status.st_uid != geteuid())
+    if (!S_ISREG(status.st_mode) || status.st_uid != geteuid()) {
+      if (!S_ISREG(status.st_mode))
+        qCDebug(HandOffLog) << "passed over" << directory + '/' + entry->d_name
+                            << "as no regular file";
+      else
+        qCDebug(HandOffLog) << "passed over" << directory + '/' + entry->d_name
+                            << "as the file of user" << status.st_uid;
       continue;
+    }
     const FileKey key{status.st_dev, status.st_ino, status.st_mtim.tv_sec, status.st_mtim.tv_nsec,
                       status.st_size};
     if (undeletable_.contains(key))
       continue;
     const QByteArray text = ReadText(file.Get());
-    if (unlinkat(directoryFd, entry->d_name, 0) != 0)
+    if (unlinkat(directoryFd, entry->d_name, 0) != 0) {
+      const int error = errno;
+      qCDebug(HandOffLog) << "cannot delete" << directory + '/' + entry->d_name << "-"
+                          << std::strerror(error) << "- it is taken this once only";
       undeletable_.insert(key);
+    }
     if (text.size() > qsizetype(kHandOffFileLimit)) {
+      qCDebug(HandOffLog) << "refused" << directory + '/' + entry->d_name << "of" << text.size()
+                          << "bytes or more";
       scan.problems.push_back(QStringLiteral("The hand-off file %1 was larger than any launch "
                                              "leaves (%2 bytes or more) and was not taken.")
                                   .arg(QFile::decodeName(directory + '/' + entry->d_name))
                                   .arg(text.size()));
       continue;
     }
-    for (QByteArray& handed : HandOffEntries(text))
-      scan.entries.push_back(std::move(handed));
+    std::vector<QByteArray> handed = HandOffEntries(text);
+    qCDebug(HandOffLog) << "took" << directory + '/' + entry->d_name << "with" << handed.size()
+                        << "entries";
+    for (QByteArray& each : handed)
+      scan.entries.push_back(std::move(each));
   }
   // Settled for a while before this listing began: any file made since
   // changes the directory's time, so until then nothing new can be there.
   // A directory changed just before may yet change within the same tick of
   // its clock, and is listed again.
-  if (!passedOver && std::time(nullptr) - modified.tv_sec >= kQuietSeconds)
+  if (!passedOver && std::time(nullptr) - modified.tv_sec >= kQuietSeconds) {
+    qCDebug(HandOffLog) << directory << "is settled";
     quietSince_[directory] = modified;
+  }
 }
