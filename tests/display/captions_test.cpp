@@ -1,5 +1,6 @@
 #include "display_server.h"
 #include "support/program_fixture.h"
+#include "support/skip_missing.h"
 #include "support/wait.h"
 
 #include <QProcess>
@@ -45,9 +46,9 @@ protected:
 TEST_F(Captions, X11WindowsCarryTheirOwnCaptionsAndTheProgramsClass) {
   if (QStandardPaths::findExecutable("xdotool").isEmpty() ||
       QStandardPaths::findExecutable("xprop").isEmpty())
-    GTEST_SKIP() << "needs xdotool and xprop (scripts/install-deps installs them)";
+    MDK_SKIP_MISSING() << "needs xdotool and xprop (scripts/install-deps installs them)";
   if (!Start(DisplayServer::Kind::X11))
-    GTEST_SKIP() << server->Problem().toStdString();
+    MDK_SKIP_MISSING() << server->Problem().toStdString();
   QString main;
   ASSERT_TRUE(WaitFor(
       [&] {
@@ -78,7 +79,7 @@ TEST_F(Captions, X11WindowsCarryTheirOwnCaptionsAndTheProgramsClass) {
 
 TEST_F(Captions, WaylandWindowGetsItsCaptionAndTheDesktopEntrysId) {
   if (!Start(DisplayServer::Kind::Wayland))
-    GTEST_SKIP() << server->Problem().toStdString();
+    MDK_SKIP_MISSING() << server->Problem().toStdString();
   QByteArray log;
   const auto asked = [&](const QByteArray& request) {
     log += firstCopy->readAllStandardError();

@@ -1,6 +1,7 @@
 #include "../media/fixture_files.h"
 #include "display_server.h"
 #include "platform/gst_media_player.h"
+#include "support/skip_missing.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -15,10 +16,10 @@ class DefaultSinks : public ::testing::TestWithParam<DisplayServer::Kind> {};
 TEST_P(DefaultSinks, PlayToTheEndWithoutAnEventLoop) {
   const DisplayServer server(GetParam());
   if (!server.Problem().isEmpty())
-    GTEST_SKIP() << server.Problem().toStdString();
+    MDK_SKIP_MISSING() << server.Problem().toStdString();
   const DisplayTestRun run = RunTestsOnDisplay(server, QStringLiteral("DefaultSinksOnDisplay.*"));
   if (!run.problem.isEmpty())
-    GTEST_SKIP() << run.problem.toStdString();
+    MDK_SKIP_MISSING() << run.problem.toStdString();
   EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 

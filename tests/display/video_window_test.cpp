@@ -2,6 +2,7 @@
 #include "display_server.h"
 #include "platform/gst_media_player.h"
 #include "platform/resources.h"
+#include "support/skip_missing.h"
 #include "support/wait.h"
 
 #include <QFile>
@@ -34,7 +35,7 @@ class VideoWindow : public ::testing::TestWithParam<DisplayServer::Kind> {};
 TEST_P(VideoWindow, ShowsAndGoesAsTheMediaPlaysAndStops) {
   const DisplayServer server(GetParam());
   if (!server.Problem().isEmpty())
-    GTEST_SKIP() << server.Problem().toStdString();
+    MDK_SKIP_MISSING() << server.Problem().toStdString();
   QProcessEnvironment extra;
   // The instance name Qt takes from the program's file name, which here is
   // the test program's.
@@ -45,7 +46,7 @@ TEST_P(VideoWindow, ShowsAndGoesAsTheMediaPlaysAndStops) {
   const DisplayTestRun run =
       RunTestsOnDisplay(server, QStringLiteral("VideoWindowOnDisplay.*"), extra);
   if (!run.problem.isEmpty())
-    GTEST_SKIP() << run.problem.toStdString();
+    MDK_SKIP_MISSING() << run.problem.toStdString();
   // The protocol log drowns what the tests said.
   static const QRegularExpression protocolLine(QStringLiteral("^\\[ *\\d+\\.\\d+\\].*\\n"),
                                                QRegularExpression::MultilineOption);

@@ -1,8 +1,10 @@
 #include "app/instance_lock.h"
+#include "e2e/script_on_display.h"
 #include "rules/handoff_files.h"
 #include "rules/handoff_writer.h"
 #include "rules/runtime_paths.h"
 #include "support/program_fixture.h"
+#include "support/skip_missing.h"
 #include "support/wait.h"
 #include "support/write_protect.h"
 
@@ -283,9 +285,8 @@ TEST_F(HandOffEndToEnd, AProgramDirectoryThatRefusesFilesHandsOverThroughTheFall
 // Closing the window needs a real display and a way to click: the context
 // menu's last item is the exit command.
 TEST_F(HandOffEndToEnd, TheFirstCopyEndsWithZeroWhenItsWindowCloses) {
-  if (QStandardPaths::findExecutable("xvfb-run").isEmpty() ||
-      QStandardPaths::findExecutable("xdotool").isEmpty())
-    GTEST_SKIP() << "needs xvfb-run and xdotool";
+  if (QStandardPaths::findExecutable("xdotool").isEmpty())
+    MDK_SKIP_MISSING() << "needs xdotool";
   const char* script = R"sh(
 "$1" & pid=$!
 window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
@@ -297,13 +298,10 @@ done
 xdotool key Up Return
 wait "$pid"
 )sh";
-  QProcess session;
-  environment.insert("QT_QPA_PLATFORM", "xcb");
-  session.setProcessEnvironment(environment);
-  session.start("xvfb-run", {"-a", "sh", "-c", script, "sh", binary});
-  ASSERT_TRUE(session.waitForFinished(30000)) << "the window did not close";
-  EXPECT_EQ(session.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(session.exitCode(), 0) << session.readAllStandardError().toStdString();
+  const ScriptRun run = RunScriptOnDisplay(environment, script, {binary}, 30000);
+  if (!run.problem.isEmpty())
+    MDK_SKIP_MISSING() << run.problem.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "e2e/script_on_display.h"
 #include "support/program_fixture.h"
+#include "support/skip_missing.h"
 #include "support/wait.h"
 
 #include <QFile>
@@ -101,9 +103,8 @@ TEST_F(TerminationEndToEnd, AHangUpIgnoredAtTheStartStaysIgnored) {
 // A box has an event loop of its own, and only a real display shows when it
 // is open: here an error box about a sound output that cannot be made.
 TEST_F(TerminationEndToEnd, ASignalEndsTheCopyWhileAnErrorBoxIsOpen) {
-  if (QStandardPaths::findExecutable("xvfb-run").isEmpty() ||
-      QStandardPaths::findExecutable("xdotool").isEmpty())
-    GTEST_SKIP() << "needs xvfb-run and xdotool";
+  if (QStandardPaths::findExecutable("xdotool").isEmpty())
+    MDK_SKIP_MISSING() << "needs xdotool";
   const char* script = R"sh(
 "$1" "$2" & pid=$!
 windows() { xdotool search --onlyvisible --pid "$pid" | wc -l; }
@@ -118,14 +119,11 @@ wait "$pid"; status=$?
 kill "$watchdog" 2>/dev/null
 exit "$status"
 )sh";
-  QProcess session;
-  environment.insert("QT_QPA_PLATFORM", "xcb");
   environment.insert("MELLOWDECK_AUDIO_SINK", "no-such-sink");
-  session.setProcessEnvironment(environment);
-  session.start("xvfb-run", {"-a", "sh", "-c", script, "sh", binary, sample});
-  ASSERT_TRUE(session.waitForFinished(40000));
-  EXPECT_EQ(session.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(session.exitCode(), 0) << session.readAllStandardError().toStdString();
+  const ScriptRun run = RunScriptOnDisplay(environment, script, {binary, sample}, 40000);
+  if (!run.problem.isEmpty())
+    MDK_SKIP_MISSING() << run.problem.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
 }
 
 } // namespace

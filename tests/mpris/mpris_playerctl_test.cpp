@@ -1,6 +1,7 @@
 #include "display/display_server.h"
 #include "support/program_fixture.h"
 #include "support/session_bus.h"
+#include "support/skip_missing.h"
 #include "support/wait.h"
 
 #include <QDataStream>
@@ -38,10 +39,10 @@ class MediaControls : public ProgramTest {
 protected:
   void SetUp() override {
     if (!bus.Problem().isEmpty())
-      GTEST_SKIP() << bus.Problem().toStdString();
+      MDK_SKIP_MISSING() << bus.Problem().toStdString();
     for (const char* tool : {"playerctl", "gdbus"})
       if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-        GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
+        MDK_SKIP_MISSING() << tool << " is not installed (scripts/install-deps installs it)";
     environment = bus.Environment(environment);
   }
   void TearDown() override { StopProcess(monitor); }

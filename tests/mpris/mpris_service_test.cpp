@@ -5,6 +5,7 @@
 #include "support/captured_errors.h"
 #include "support/form_fixture.h"
 #include "support/session_bus.h"
+#include "support/skip_missing.h"
 #include "support/wait.h"
 
 #include <QDBusArgument>
@@ -95,7 +96,7 @@ protected:
   }
   void SetUp() override {
     if (!bus.Problem().isEmpty())
-      GTEST_SKIP() << bus.Problem().toStdString();
+      MDK_SKIP_MISSING() << bus.Problem().toStdString();
     ASSERT_TRUE(service->Published());
   }
 

@@ -1,3 +1,5 @@
+#include "display/display_server.h"
+#include "support/skip_missing.h"
 #include "support/wait.h"
 
 #include <QDir>
@@ -93,8 +95,9 @@ TEST_F(Package, HoldsTheProgramItsEntryIconsMetadataManualAndDocuments) {
   for (const char* path :
        {"usr/bin/mellowdeck", "usr/share/applications/mellowdeck.desktop",
         "usr/share/icons/hicolor/scalable/apps/mellowdeck.svg",
-        "usr/share/metainfo/io.github.mellowdeck.Mellowdeck.metainfo.xml", "usr/share/man/man1/mellowdeck.1.gz",
-        "usr/share/doc/mellowdeck/copyright", "usr/share/doc/mellowdeck/changelog.Debian.gz"})
+        "usr/share/metainfo/io.github.mellowdeck.Mellowdeck.metainfo.xml",
+        "usr/share/man/man1/mellowdeck.1.gz", "usr/share/doc/mellowdeck/copyright",
+        "usr/share/doc/mellowdeck/changelog.Debian.gz"})
     EXPECT_TRUE(QFileInfo(Unpacked(path)).isFile()) << path << " is missing";
 
   // Rendered at build time: each must be a picture of its folder's size.
@@ -149,7 +152,8 @@ TEST_F(Package, ItsFieldsNameTheVersionSectionMaintainerAndWhatPlaybackNeeds) {
 TEST_F(Package, ItsEntryAndMetadataPassTheirValidators) {
   if (!Installed(QStringLiteral("desktop-file-validate")) ||
       !Installed(QStringLiteral("appstreamcli")))
-    GTEST_SKIP() << "needs desktop-file-validate (desktop-file-utils) and appstreamcli (appstream)";
+    MDK_SKIP_MISSING()
+        << "needs desktop-file-validate (desktop-file-utils) and appstreamcli (appstream)";
   const ToolRun entry =
       RunToEnd(QStringLiteral("desktop-file-validate"),
                {Unpacked(QStringLiteral("usr/share/applications/mellowdeck.desktop"))});
@@ -158,13 +162,14 @@ TEST_F(Package, ItsEntryAndMetadataPassTheirValidators) {
   const ToolRun metadata =
       RunToEnd(QStringLiteral("appstreamcli"),
                {"validate", "--no-net",
-                Unpacked(QStringLiteral("usr/share/metainfo/io.github.mellowdeck.Mellowdeck.metainfo.xml"))});
+                Unpacked(QStringLiteral(
+                    "usr/share/metainfo/io.github.mellowdeck.Mellowdeck.metainfo.xml"))});
   EXPECT_TRUE(metadata.Succeeded()) << metadata.output.toStdString();
 }
 
 TEST_F(Package, LintianFindsNoErrors) {
   if (!Installed(QStringLiteral("lintian")))
-    GTEST_SKIP() << "lintian is not installed: the package was not linted";
+    MDK_SKIP_MISSING() << "lintian is not installed: the package was not linted";
   const ToolRun lint = RunToEnd(QStringLiteral("lintian"), {deb});
   ASSERT_TRUE(lint.ended) << "lintian did not end";
   const QStringList errors = QString::fromUtf8(lint.output)
@@ -176,27 +181,27 @@ TEST_F(Package, LintianFindsNoErrors) {
 // The unpacked program, started from where the package put it, on a display
 // of its own, plays the sample to its end into a file.
 TEST_F(Package, TheUnpackedProgramPlaysTheSample) {
-  if (!Installed(QStringLiteral("xvfb-run")))
-    GTEST_SKIP() << "needs xvfb-run (package xvfb)";
+  // A server that picks its own display number: xvfb-run -a can race
+  // another test's for the same one.
+  const DisplayServer server(DisplayServer::Kind::X11);
+  if (!server.Problem().isEmpty())
+    MDK_SKIP_MISSING() << server.Problem().toStdString();
   const QString sample = QStringLiteral(MDK_SOURCE_DIR "/samples/mellow-chime.wav");
   const QString sound = work.filePath(QStringLiteral("sound.raw"));
   QTemporaryDir runtimeDir;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-  environment.insert("QT_QPA_PLATFORM", "xcb");
+  QProcessEnvironment environment = server.Environment(QProcessEnvironment::systemEnvironment());
   environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
   environment.insert("MELLOWDECK_AUDIO_SINK", "filesink location=\"" + sound + '"');
   environment.insert("MELLOWDECK_VIDEO_SINK", "fakesink sync=true");
 
   // The player runs until the test closes the script's input; then the
-  // script ends it, and xvfb-run its server.
+  // script ends it.
   const char* script = R"sh("$1" "$2" & player=$!; read -r _; kill "$player"; wait "$player")sh";
   QProcess session;
   session.setProcessEnvironment(environment);
   session.setProcessChannelMode(QProcess::MergedChannels);
-  session.start(
-      QStringLiteral("xvfb-run"),
-      {"-a", "sh", "-c", script, "sh", Unpacked(QStringLiteral("usr/bin/mellowdeck")), sample});
+  session.start(QStringLiteral("sh"),
+                {"-c", script, "sh", Unpacked(QStringLiteral("usr/bin/mellowdeck")), sample});
   ASSERT_TRUE(session.waitForStarted());
   // The sample is 8-bit PCM behind the plain 44-byte header; the sink gets
   // it as it is, so the whole sample is at least that many bytes.

@@ -1,4 +1,5 @@
 #include "support/program_fixture.h"
+#include "support/skip_missing.h"
 #include "support/wait.h"
 #include "tray/desktop_session.h"
 
@@ -22,7 +23,7 @@ protected:
   void Open(DesktopSession::Tray kind) {
     session = std::make_unique<DesktopSession>(kind);
     if (!session->Problem().isEmpty())
-      GTEST_SKIP() << session->Problem().toStdString();
+      MDK_SKIP_MISSING() << session->Problem().toStdString();
     environment = session->Environment(environment);
     StartFirstCopy({QStringLiteral(MDK_SOURCE_DIR "/samples/mellow-chime.wav")});
     ASSERT_TRUE(WaitFor([&] { return MainWindow().has_value(); }, 10000));
