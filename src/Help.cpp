@@ -1,5 +1,7 @@
 #include "Help.h"
 
+#include "ui_Help.h"
+
 #include "platform/resources.h"
 #include "platform/window_font.h"
 #include "rules/line_text.h"
@@ -30,10 +32,11 @@ QString ReadmeText(const QString& path) {
 
 } // namespace
 
-TForm2::TForm2(const QString& programDirectory, QWidget* parent) : QWidget(parent) {
+TForm2::TForm2(const QString& programDirectory, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TForm2>()) {
   InitResources();
   setFont(WindowFont());
-  ui_.setupUi(this);
+  ui_->setupUi(this);
   // Under a style sheet the parts do not take their window's face: each is
   // given it, before the manual's text is laid out.
   for (QWidget* part : findChildren<QWidget*>())
@@ -41,11 +44,13 @@ TForm2::TForm2(const QString& programDirectory, QWidget* parent) : QWidget(paren
   // A window of its own, with a title and no title-bar buttons; as a normal
   // top-level window (not a transient dialog) it keeps its own taskbar entry.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  connect(ui_.BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
+  connect(ui_->BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
 
   const QString readme = QDir(programDirectory).filePath(QStringLiteral("readme.txt"));
-  ui_.Memo1->setPlainText(QFileInfo(readme).isFile() ? ReadmeText(readme) : BuiltInManual());
+  ui_->Memo1->setPlainText(QFileInfo(readme).isFile() ? ReadmeText(readme) : BuiltInManual());
 }
+
+TForm2::~TForm2() = default;
 
 void TForm2::BitBtn1Click() {
   hide();

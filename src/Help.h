@@ -1,8 +1,11 @@
 #pragma once
 
-#include "ui_Help.h"
-
 #include <QWidget>
+#include <memory>
+
+namespace Ui {
+class TForm2;
+}
 
 // The manual window: the built-in manual, or the text of a readme.txt that
 // lies in the program's directory when the window is made.
@@ -15,6 +18,7 @@ public:
 
   // Throws MdkError when a readme.txt is there but cannot be read.
   explicit TForm2(const QString& programDirectory, QWidget* parent = nullptr);
+  ~TForm2() override;
 
   void BitBtn1Click();
 
@@ -22,6 +26,6 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
-  Ui::TForm2 ui_;
+  std::unique_ptr<Ui::TForm2> ui_;
   bool shownBefore_ = false;
 };

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "platform/file_dialogs.h"
-#include "playback/player_state.h"
-#include "rules/handoff_inbox.h"
-#include "ui_Mdkmain.h"
+#include "control/interface_effects.h"
+#include "control/player_controller.h"
 
 #include <QByteArray>
 #include <QIcon>
@@ -11,14 +9,20 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class FileDialogs;
 class MediaPlayer;
+class QAbstractButton;
+class QAction;
 class QMenu;
-class QTimer;
 class RandomSource;
 class TForm2;
 class TrayShell;
+namespace Ui {
+class TForm1;
+}
 
 // What the window stands on; the program hands in the real platform, tests
 // hand in recording fakes and a directory of their own.
@@ -41,89 +45,58 @@ struct FormPlatform {
   bool pollsByItself = true;
 };
 
-// The main window: it shows the player's state and turns the user's commands
-// into changes of it, of the media player and of the tray.
-class TForm1 : public QWidget {
+// The main window: it shows the player that its controller is, and hands the
+// user's commands to it. It is also what the controller asks for the effects
+// that only a window has (boxes, dialogs, the cursor, the clipboard).
+class TForm1 : public QWidget, private UiEffects {
   Q_OBJECT
 public:
-  static constexpr int kCurrentTitleBytes = 511;
-
   explicit TForm1(const FormPlatform& platform, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // What the player is; whoever follows it listens to its Changed.
-  PlayerState& State() { return state_; }
-  const PlayerState& State() const { return state_; }
-
-  // What other programs may ask of the player (media keys, desktop media
-  // controls): each runs as a click of its menu item would, and only while
-  // that item is enabled.
-  enum class Command {
-    Play,
-    Pause,
-    Stop,
-    Next,
-    Previous,
-    ShowWindow,
-    Exit,
-    RandomPlay,
-    ContinuousPlay
-  };
-  bool CanRun(Command command) const;
-  // Whether the command ran.
-  bool Run(Command command);
-  // The menu item of a command, for following its enabled state.
-  QAction* CommandItem(Command command) const;
+  PlayerController& Controller() { return controller_; }
+  PlayerState& State() { return controller_.State(); }
+  const PlayerState& State() const { return controller_.State(); }
 
   // Start-up and teardown.
   void FormCreate(const std::vector<QByteArray>& arguments);
   void FormDestroy();
   void SetManualWindow(TForm2* manual) { Form2 = manual; }
-  // Whether a hand-off directory is watched, so that a file arriving in it is
-  // read the moment it appears: the poll leaves a settled one to the watch.
-  void SetHandOffWatched(std::function<bool(const QString& directory)> watched);
 
   // Playlist.
-  int CountPlayable() const;
-  void ReadHandOffFiles();
-  // A file handed over while the program runs, the way a second launch hands
-  // one: an acceptable entry is appended and played at once.
-  void TakeHandedFile(const QByteArray& entry);
-  // Several files handed over at once, taken as one: appended in their order,
-  // the last of them selected and played. Those that a playlist cannot keep
-  // are left out and named in one error box.
-  void TakeHandedFiles(std::vector<QByteArray> entries);
-  // Files dropped onto the window, taken as a second launch's are: appended in
-  // their order, the first of them played and the rest waiting in the list.
-  void TakeDroppedFiles(std::vector<QByteArray> entries);
+  int CountPlayable() const { return controller_.CountPlayable(); }
+  void ReadHandOffFiles() { controller_.ReadHandOffFiles(); }
+  void TakeHandedFiles(std::vector<QByteArray> entries) {
+    controller_.TakeHandedFiles(std::move(entries));
+  }
 
   // Playback.
-  void StopPlayback();
-  bool PlayStep(int step);
-  void Timer1Timer();
+  void StopPlayback() { controller_.StopPlayback(); }
+  bool PlayStep(int step) { return controller_.PlayStep(step); }
+  void Timer1Timer() { controller_.Tick(); }
 
   // Tray.
   void AddTrayIcon();
   void RemoveTrayIcon();
 
   // Command handlers, one per command, shared by every control that reaches it.
-  void appendmusicfile1Click();
-  void removemusicfile1Click();
-  void removeall1Click();
+  void appendmusicfile1Click() { controller_.AppendFiles(); }
+  void removemusicfile1Click() { controller_.RemoveSelected(); }
+  void removeall1Click() { controller_.RemoveAll(); }
   void PopupMenu1Popup();
-  void copyto1Click();
-  void loadlist1Click();
-  void savelist1Click();
-  void startplay1Click();
-  void stopplay1Click();
-  void pauseplay1Click();
-  void nextfile1Click();
-  void previousfile1Click();
-  void random1Click();
-  void automaticplay1Click();
-  void ListBox1Click();
-  void ListBox1DblClick();
-  void FormKeyUp(int key);
+  void copyto1Click() { controller_.CopySelected(); }
+  void loadlist1Click() { controller_.LoadList(); }
+  void savelist1Click() { controller_.SaveList(); }
+  void startplay1Click() { controller_.StartPlay(); }
+  void stopplay1Click() { controller_.StopPlay(); }
+  void pauseplay1Click() { controller_.PausePlay(); }
+  void nextfile1Click() { controller_.NextFile(); }
+  void previousfile1Click() { controller_.PreviousFile(); }
+  void random1Click() { controller_.ToggleRandomPlay(); }
+  void automaticplay1Click() { controller_.ToggleContinuousPlay(); }
+  void ListBox1Click() { controller_.OpenSelected(); }
+  void ListBox1DblClick() { controller_.PlaySelectedEntry(); }
+  void FormKeyUp(int key) { controller_.KeyReleased(key); }
   void manual1Click();
   void Openmainwindows1Click();
   void ninjaClick();
@@ -141,54 +114,36 @@ protected:
   void dropEvent(QDropEvent* event) override;
 
 private:
+  // UiEffects.
+  void ShowError(const QString& message) override;
+  void BeginBusy() override;
+  void EndBusy() override;
+  void CopyToClipboard(const QString& text) override;
+  std::optional<QStringList> OpenFiles(FileDialogSetup& setup) override;
+  std::optional<QString> SaveFile(FileDialogSetup& setup) override;
+  void ShowMainWindow() override { Openmainwindows1Click(); }
+  void EndProgram() override { exit1Click(); }
+
   void SetUpLook();
   void BuildMenus();
   void BindCommands();
   void BindCommand(QAction* action, void (TForm1::*handler)());
   void BindCommand(QAbstractButton* button, void (TForm1::*handler)());
   void RunHandler(const std::function<void()>& handler);
-  void WakePoll();
-  bool CollectHandOffFiles();
-  void ShowModes();
+  void ShowDisplay();
+  void ShowChecks();
   void ShowTrayState();
-  struct PendingStep;
-  enum class StepOutcome { Opened, NothingSelected, Refused, Failed };
-  bool PlayStepFrom(int step, std::vector<PendingStep>& pending);
-  StepOutcome PlaySelected();
-  void SelectInOrder(int step);
-  void DeleteEveryEntry(const QByteArray& text);
-  void SetCommandEnabled(QAction* item, QAbstractButton* button, bool enabled);
-  void ReportOutputFailure(const QString& message);
-  void ReportOutputNotice();
 
-  Ui::TForm1 ui_;
-  PlayerState state_;
-  // The list inside the state, named as the window's commands know it.
-  Playlist& list_;
-  MediaPlayer* MediaPlayer1;
+  std::unique_ptr<Ui::TForm1> ui_;
+  TrayShell& tray_;
+  FileDialogs& dialogs_;
+  PlayerController controller_;
   QMenu* PopupMenu1;
   QMenu* PopupMenu2;
-  QTimer* Timer1;
   // The toolbar's pictures by index: coloured at even indices 0-22 with their
   // grey twins after them, the smiling face at 24, the question marks at 25-26.
   std::array<QIcon, 27> ImageList1;
-  FileDialogSetup OpenDialog1;
-  FileDialogSetup OpenDialog3;
-  FileDialogSetup SaveDialog2;
   TForm2* Form2 = nullptr;
   std::array<QIcon, 3> StateIcons;
-
-  TrayShell& tray_;
-  FileDialogs& dialogs_;
-  QString programDirectory_;
-  bool programDirectoryServesHandOffs_;
-  QStringList handOffDirectories_;
-  HandOffInbox handOffInbox_;
-  std::function<bool(const QString&)> handOffWatched_;
-  bool pollsByItself_;
-  // Something may have changed what the poll reads since its last tick.
-  bool pollStirred_ = true;
   bool destroyed_ = false;
-  // Set from a failure of the sound or video output until a file opens again.
-  bool outputFailing_ = false;
 };

@@ -5,13 +5,13 @@
 #include "app/handoff_watch.h"
 #include "app/termination_signals.h"
 #include "mpris/mpris_service.h"
-#include "platform/error_box.h"
 #include "platform/gst_media_player.h"
 #include "platform/gst_runtime.h"
 #include "platform/program_dir.h"
-#include "platform/qt_file_dialogs.h"
 #include "platform/random_source.h"
-#include "platform/system_tray_shell.h"
+#include "platform/widgets/error_box.h"
+#include "platform/widgets/qt_file_dialogs.h"
+#include "platform/widgets/system_tray_shell.h"
 #include "rules/runtime_paths.h"
 
 #include <QApplication>
@@ -82,18 +82,22 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
     CLibraryRandom random;
     TForm1 form({player, tray, dialogs, random, programDirectory, programServes,
                  handOffDirectories.mid(programServes ? 1 : 0)});
+    PlayerController& controller = form.Controller();
     dialogs.SetParent(&form);
     QObject::connect(&form, &TForm1::Closed, &app, &QApplication::quit);
-    TerminationWatch termination([&form] {
-      form.Run(TForm1::Command::Exit);
+    TerminationWatch termination([&controller] {
+      controller.Run(Command::Exit);
       // The exit command only asks the loops to end, and before the main loop
       // runs nothing hears it; a signal must also end a box's loop at once.
       QCoreApplication::exit(0);
     });
-    HandOffWatch watch(handOffDirectories, [&form] { form.ReadHandOffFiles(); });
-    form.SetHandOffWatched([watching = QPointer<HandOffWatch>(&watch)](const QString& directory) {
-      return watching && watching->Watches(directory);
+    HandOffWatch watch(handOffDirectories, [&controller] {
+      controller.Perform([&controller] { controller.ReadHandOffFiles(); });
     });
+    controller.SetHandOffWatched(
+        [watching = QPointer<HandOffWatch>(&watch)](const QString& directory) {
+          return watching && watching->Watches(directory);
+        });
     form.FormCreate(arguments);
     TForm2 manual(programDirectory);
     form.SetManualWindow(&manual);
@@ -104,7 +108,7 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
       // On the session bus for the desktop's media controls, once the window
       // is on its way: a desktop without a bus plays on without them.
       QTimer::singleShot(0, &form,
-                         [&] { mpris.emplace(form, player, QDBusConnection::sessionBus()); });
+                         [&] { mpris.emplace(controller, QDBusConnection::sessionBus()); });
       QApplication::exec();
     }
     mpris.reset();

@@ -1,7 +1,7 @@
 #include "app/handoff_watch.h"
 
-#include "platform/error_box.h"
 #include "platform/log_categories.h"
+#include "platform/widgets/error_box.h"
 
 #include <QFileInfo>
 

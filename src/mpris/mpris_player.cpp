@@ -1,13 +1,11 @@
 #include "mpris/mpris_player.h"
 
-#include "Mdkmain.h"
+#include "control/player_controller.h"
 #include "mpris/mpris_names.h"
-#include "platform/error_box.h"
 #include "platform/mdk_error.h"
 #include "platform/media_player.h"
 #include "rules/entry_rules.h"
 
-#include <QAction>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QFile>
@@ -31,54 +29,53 @@ constexpr int kMostWaitingCommands = 8;
 
 } // namespace
 
-MprisPlayer::MprisPlayer(QObject* exported, TForm1& form, MediaPlayer& player, QDBusConnection bus)
-    : QDBusAbstractAdaptor(exported), form_(form), player_(player), bus_(std::move(bus)) {
-  connect(&form_.State(), &PlayerState::Changed, this, [this](PlayerState::Change what) {
+MprisPlayer::MprisPlayer(QObject* exported, PlayerController& controller, QDBusConnection bus)
+    : QDBusAbstractAdaptor(exported), controller_(controller), bus_(std::move(bus)) {
+  connect(&controller_.State(), &PlayerState::Changed, this, [this](PlayerState::Change what) {
     if (what == PlayerState::Change::Title)
       ++trackNumber_;
     RefreshSoon();
   });
-  // The poll enables and disables the commands as the list and the player change.
-  for (TForm1::Command command : {TForm1::Command::Play, TForm1::Command::Pause,
-                                  TForm1::Command::Next, TForm1::Command::Previous})
-    connect(form_.CommandItem(command), &QAction::changed, this, &MprisPlayer::RefreshSoon);
+  connect(&controller_, &PlayerController::DisplayChanged, this, &MprisPlayer::RefreshSoon);
   announced_ = Announced();
 }
 
 QString MprisPlayer::PlaybackStatus() const {
-  switch (form_.State().TrayState()) {
-  case 1:
+  switch (controller_.State().Tray()) {
+  case TrayState::Playing:
     return QStringLiteral("Playing");
-  case 2:
+  case TrayState::Paused:
     return QStringLiteral("Paused");
-  default:
-    return QStringLiteral("Stopped");
+  case TrayState::Unset:
+  case TrayState::Stopped:
+    break;
   }
+  return QStringLiteral("Stopped");
 }
 
 QString MprisPlayer::LoopStatus() const {
-  return form_.State().ContinuousPlay() ? QStringLiteral("Playlist") : QStringLiteral("None");
+  return controller_.State().ContinuousPlay() ? QStringLiteral("Playlist") : QStringLiteral("None");
 }
 
 // Repeating one track is not a mode of the player's; it leaves the mode as it is.
 void MprisPlayer::SetLoopStatus(const QString& status) {
   if (status != QLatin1String("Playlist") && status != QLatin1String("None"))
     return;
-  if ((status == QLatin1String("Playlist")) != form_.State().ContinuousPlay())
-    Later([this] { form_.Run(TForm1::Command::ContinuousPlay); });
+  if ((status == QLatin1String("Playlist")) != controller_.State().ContinuousPlay())
+    Later([this] { controller_.Run(Command::ContinuousPlay); });
 }
 
 bool MprisPlayer::Shuffle() const {
-  return form_.State().RandomPlay();
+  return controller_.State().RandomPlay();
 }
 
 void MprisPlayer::SetShuffle(bool on) {
-  if (on != form_.State().RandomPlay())
-    Later([this] { form_.Run(TForm1::Command::RandomPlay); });
+  if (on != controller_.State().RandomPlay())
+    Later([this] { controller_.Run(Command::RandomPlay); });
 }
 
 QVariantMap MprisPlayer::Metadata() const {
-  const PlayerState& state = form_.State();
+  const PlayerState& state = controller_.State();
   if (state.CurrentFile().isEmpty())
     return {{QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(kNoTrack))}};
   QVariantMap metadata{
@@ -90,8 +87,9 @@ QVariantMap MprisPlayer::Metadata() const {
       {QStringLiteral("xesam:title"), QString::fromLocal8Bit(state.CurrentTitle())},
   };
   try {
-    if (state.TrayState() == 1 || state.TrayState() == 2)
-      metadata.insert(QStringLiteral("mpris:length"), qlonglong(player_.Length()) * 1000);
+    if (state.Tray() == TrayState::Playing || state.Tray() == TrayState::Paused)
+      metadata.insert(QStringLiteral("mpris:length"),
+                      qlonglong(controller_.Player().Length()) * 1000);
   } catch (const MdkError&) {
     // Nothing open: the length is not known, and so not given.
   }
@@ -100,55 +98,56 @@ QVariantMap MprisPlayer::Metadata() const {
 
 qlonglong MprisPlayer::Position() const {
   try {
-    return qlonglong(player_.Position()) * 1000;
+    return qlonglong(controller_.Player().Position()) * 1000;
   } catch (const MdkError&) {
     return 0;
   }
 }
 
 bool MprisPlayer::CanGoNext() const {
-  return form_.CanRun(TForm1::Command::Next);
+  return controller_.CanRun(Command::Next);
 }
 
 bool MprisPlayer::CanGoPrevious() const {
-  return form_.CanRun(TForm1::Command::Previous);
+  return controller_.CanRun(Command::Previous);
 }
 
 // Playback can start or is going on whenever the list has something to play;
 // media controls take a player that cannot play for one they cannot control.
-// Play itself still runs only while its button is enabled.
+// Play itself still runs only while the controller lets it.
 bool MprisPlayer::CanPlay() const {
-  return form_.CountPlayable() > 0;
+  return controller_.CountPlayable() > 0;
 }
 
 bool MprisPlayer::CanPause() const {
-  return form_.CanRun(TForm1::Command::Pause);
+  return controller_.CanRun(Command::Pause);
 }
 
 void MprisPlayer::Next() {
-  Later([this] { form_.Run(TForm1::Command::Next); });
+  Later([this] { controller_.Run(Command::Next); });
 }
 
 void MprisPlayer::Previous() {
-  Later([this] { form_.Run(TForm1::Command::Previous); });
+  Later([this] { controller_.Run(Command::Previous); });
 }
 
 void MprisPlayer::Pause() {
-  Later([this] { form_.Run(TForm1::Command::Pause); });
+  Later([this] { controller_.Run(Command::Pause); });
 }
 
 void MprisPlayer::PlayPause() {
   Later([this] {
-    form_.Run(form_.State().TrayState() == 1 ? TForm1::Command::Pause : TForm1::Command::Play);
+    controller_.Run(controller_.State().Tray() == TrayState::Playing ? Command::Pause
+                                                                     : Command::Play);
   });
 }
 
 void MprisPlayer::Stop() {
-  Later([this] { form_.Run(TForm1::Command::Stop); });
+  Later([this] { controller_.Run(Command::Stop); });
 }
 
 void MprisPlayer::Play() {
-  Later([this] { form_.Run(TForm1::Command::Play); });
+  Later([this] { controller_.Run(Command::Play); });
 }
 
 // The player cannot seek (CanSeek is false): both calls are ignored.
@@ -180,7 +179,8 @@ void MprisPlayer::OpenUri(const QString& uri, const QDBusMessage& call) {
   // Nothing between the event loop and this call would catch a fault: it
   // goes to the error box, as a fault while reading a hand-off file does.
   QTimer::singleShot(0, this, [this] {
-    Guarded([this] { form_.TakeHandedFiles(std::exchange(requestedFiles_, {})); });
+    controller_.Perform(
+        [this] { controller_.TakeHandedFiles(std::exchange(requestedFiles_, {})); });
   });
 }
 

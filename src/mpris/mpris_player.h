@@ -7,13 +7,12 @@
 #include <QVariantMap>
 #include <vector>
 
-class MediaPlayer;
-class TForm1;
+class PlayerController;
 
 // The player's transport as a desktop's media controls see it. Commands run
-// as the window's own would, with the same guards; the properties follow the
-// player's state, and every change of one is announced with
-// PropertiesChanged, whatever made it.
+// through the controller as the window's own do, with the same guards; the
+// properties follow the controller, and every change of one is announced
+// with PropertiesChanged, whatever made it.
 class MprisPlayer : public QDBusAbstractAdaptor {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
@@ -33,7 +32,7 @@ class MprisPlayer : public QDBusAbstractAdaptor {
   Q_PROPERTY(bool CanSeek READ CanSeek)
   Q_PROPERTY(bool CanControl READ CanControl)
 public:
-  MprisPlayer(QObject* exported, TForm1& form, MediaPlayer& player, QDBusConnection bus);
+  MprisPlayer(QObject* exported, PlayerController& controller, QDBusConnection bus);
 
   QString PlaybackStatus() const;
   QString LoopStatus() const;
@@ -78,8 +77,7 @@ private:
   void Refresh();
   void Later(std::function<void()> command);
 
-  TForm1& form_;
-  MediaPlayer& player_;
+  PlayerController& controller_;
   QDBusConnection bus_;
   QVariantMap announced_;
   bool refreshPending_ = false;

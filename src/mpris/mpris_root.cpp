@@ -1,13 +1,13 @@
 #include "mpris/mpris_root.h"
 
-#include "Mdkmain.h"
+#include "control/player_controller.h"
 #include "platform/product_name.h"
 
 #include <QTimer>
 #include <utility>
 
-MprisRoot::MprisRoot(QObject* exported, TForm1& form)
-    : QDBusAbstractAdaptor(exported), form_(form) {}
+MprisRoot::MprisRoot(QObject* exported, PlayerController& controller)
+    : QDBusAbstractAdaptor(exported), controller_(controller) {}
 
 QString MprisRoot::Identity() const {
   return QString::fromLatin1(kProductName);
@@ -35,11 +35,11 @@ QStringList MprisRoot::SupportedMimeTypes() const {
 // Run from the event loop, after the call has been answered: a command may
 // show a box or end the program, and the caller should not wait on either.
 void MprisRoot::Raise() {
-  Later(raiseWaiting_, [this] { form_.Run(TForm1::Command::ShowWindow); });
+  Later(raiseWaiting_, [this] { controller_.Run(Command::ShowWindow); });
 }
 
 void MprisRoot::Quit() {
-  Later(quitWaiting_, [this] { form_.Run(TForm1::Command::Exit); });
+  Later(quitWaiting_, [this] { controller_.Run(Command::Exit); });
 }
 
 void MprisRoot::Later(bool& waiting, std::function<void()> command) {

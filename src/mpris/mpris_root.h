@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <functional>
 
-class TForm1;
+class PlayerController;
 
 // The player as a desktop's media controls see it: its name, its desktop
 // entry, and the commands that show the window and end the program.
@@ -19,7 +19,7 @@ class MprisRoot : public QDBusAbstractAdaptor {
   Q_PROPERTY(QStringList SupportedUriSchemes READ SupportedUriSchemes)
   Q_PROPERTY(QStringList SupportedMimeTypes READ SupportedMimeTypes)
 public:
-  MprisRoot(QObject* exported, TForm1& form);
+  MprisRoot(QObject* exported, PlayerController& controller);
 
   bool CanQuit() const { return true; }
   bool CanRaise() const { return true; }
@@ -36,7 +36,7 @@ public slots:
 private:
   void Later(bool& waiting, std::function<void()> command);
 
-  TForm1& form_;
+  PlayerController& controller_;
   // A second request while one waits would only do the same again: a flood
   // of them costs one run.
   bool raiseWaiting_ = false;

@@ -5,11 +5,11 @@
 #include "mpris/mpris_root.h"
 #include "platform/bus_reading.h"
 
-MprisService::MprisService(TForm1& form, MediaPlayer& player, QDBusConnection bus)
+MprisService::MprisService(PlayerController& controller, QDBusConnection bus)
     : bus_(std::move(bus)) {
   KeepReadingLargeMessages(bus_);
-  new MprisRoot(&exported_, form);
-  new MprisPlayer(&exported_, form, player, bus_);
+  new MprisRoot(&exported_, controller);
+  new MprisPlayer(&exported_, controller, bus_);
   published_ = bus_.isConnected() &&
                bus_.registerObject(kMprisPath, &exported_, QDBusConnection::ExportAdaptors) &&
                bus_.registerService(kMprisService);

@@ -7,3 +7,4 @@
 // line costs one flag test and its arguments are never worked out.
 Q_DECLARE_LOGGING_CATEGORY(MediaLog)
 Q_DECLARE_LOGGING_CATEGORY(HandOffLog)
+Q_DECLARE_LOGGING_CATEGORY(PollLog)

@@ -6,18 +6,18 @@
 #include <string>
 #include <utility>
 
-int ListBoxModel::rowCount(const QModelIndex& parent) const {
+int PlaylistEntryModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(items_.size());
 }
 
-QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
+QVariant PlaylistEntryModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= int(items_.size()))
     return {};
   // Decoding is lenient: an entry cut inside a multi-byte character still shows.
   return QString::fromLocal8Bit(items_[size_t(index.row())]);
 }
 
-void ListBoxModel::Replace(int index, const QByteArray& text) {
+void PlaylistEntryModel::Replace(int index, const QByteArray& text) {
   QByteArray& item = items_[size_t(index)];
   uncountedCount_ += Uncounted(text) - Uncounted(item);
   item = text;
@@ -29,7 +29,7 @@ void ListBoxModel::Replace(int index, const QByteArray& text) {
   heldLast_ = std::max(heldLast_, index);
 }
 
-void ListBoxModel::Insert(int index, const QByteArray& text) {
+void PlaylistEntryModel::Insert(int index, const QByteArray& text) {
   AnnounceHeldChanges();
   beginInsertRows({}, index, index);
   items_.insert(items_.begin() + index, text);
@@ -37,7 +37,7 @@ void ListBoxModel::Insert(int index, const QByteArray& text) {
   endInsertRows();
 }
 
-void ListBoxModel::Append(const std::vector<QByteArray>& texts) {
+void PlaylistEntryModel::Append(const std::vector<QByteArray>& texts) {
   if (texts.empty())
     return;
   AnnounceHeldChanges();
@@ -49,7 +49,7 @@ void ListBoxModel::Append(const std::vector<QByteArray>& texts) {
   endInsertRows();
 }
 
-void ListBoxModel::Delete(int index) {
+void PlaylistEntryModel::Delete(int index) {
   AnnounceHeldChanges();
   beginRemoveRows({}, index, index);
   uncountedCount_ -= Uncounted(items_[size_t(index)]);
@@ -57,14 +57,14 @@ void ListBoxModel::Delete(int index) {
   endRemoveRows();
 }
 
-void ListBoxModel::LeaveUncounted(ItemTest uncounted) {
+void PlaylistEntryModel::LeaveUncounted(ItemTest uncounted) {
   uncounted_ = uncounted;
   uncountedCount_ = 0;
   for (const QByteArray& item : items_)
     uncountedCount_ += Uncounted(item);
 }
 
-void ListBoxModel::Reset(std::vector<QByteArray> texts) {
+void PlaylistEntryModel::Reset(std::vector<QByteArray> texts) {
   AnnounceHeldChanges();
   beginResetModel();
   items_ = std::move(texts);
@@ -74,12 +74,12 @@ void ListBoxModel::Reset(std::vector<QByteArray> texts) {
   endResetModel();
 }
 
-void ListBoxModel::ReleaseChanges() {
+void PlaylistEntryModel::ReleaseChanges() {
   AnnounceHeldChanges();
   holding_ = false;
 }
 
-void ListBoxModel::AnnounceHeldChanges() {
+void PlaylistEntryModel::AnnounceHeldChanges() {
   if (heldLast_ < heldFirst_)
     return;
   const QModelIndex first = index(heldFirst_);

@@ -12,7 +12,7 @@
 // from the locale's encoding. It keeps a count of the items that the window
 // does not set aside as it goes, since the window shows that count at every
 // step.
-class ListBoxModel : public QAbstractListModel {
+class PlaylistEntryModel : public QAbstractListModel {
   Q_OBJECT
 public:
   using QAbstractListModel::QAbstractListModel;
@@ -63,7 +63,7 @@ public:
   // Throws MdkError for an index outside the list.
   const QByteArray& Item(int index) const;
   const std::vector<QByteArray>& Items() const { return model_.Items(); }
-  void LeaveUncounted(ListBoxModel::ItemTest uncounted) { model_.LeaveUncounted(uncounted); }
+  void LeaveUncounted(PlaylistEntryModel::ItemTest uncounted) { model_.LeaveUncounted(uncounted); }
   int CountedItems() const { return model_.CountedItems(); }
   void SetItem(int index, const QByteArray& text);
   void Add(const QByteArray& text);
@@ -109,7 +109,7 @@ private:
   void Announce();
   void ApplyHeldSelection();
 
-  ListBoxModel model_;
+  PlaylistEntryModel model_;
   QItemSelectionModel selection_;
   int batchDepth_ = 0;
   bool changedInBatch_ = false;

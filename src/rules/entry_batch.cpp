@@ -1,6 +1,5 @@
 #include "rules/entry_batch.h"
 
-#include "platform/error_box.h"
 #include "rules/entry_rules.h"
 
 #include <algorithm>
@@ -79,7 +78,8 @@ QString RefusedEntriesMessage(const std::vector<QByteArray>& refused) {
 }
 
 void TakeEntryBatch(std::vector<QByteArray> entries,
-                    const std::function<void(std::vector<QByteArray> kept)>& take) {
+                    const std::function<void(std::vector<QByteArray> kept)>& take,
+                    const std::function<void(const QString& message)>& report) {
   EntryBatch batch = SortEntries(std::move(entries));
   std::exception_ptr failure;
   if (!batch.kept.empty()) {
@@ -90,7 +90,7 @@ void TakeEntryBatch(std::vector<QByteArray> entries,
     }
   }
   if (!batch.refused.empty())
-    ShowErrorBox(RefusedEntriesMessage(batch.refused));
+    report(RefusedEntriesMessage(batch.refused));
   if (failure)
     std::rethrow_exception(failure);
 }

@@ -23,8 +23,9 @@ EntryBatch SortEntries(std::vector<QByteArray> entries);
 QString RefusedEntriesMessage(const std::vector<QByteArray>& refused);
 
 // Hands the batch's kept entries (when there are any) to take, then names the
-// refused ones in one error box, so that the user hears once per batch and
-// only after the rest are in the list. The box comes also when take fails,
+// refused ones in one report, so that the user hears once per batch and
+// only after the rest are in the list. The report comes also when take fails,
 // before its error goes on to the caller.
 void TakeEntryBatch(std::vector<QByteArray> entries,
-                    const std::function<void(std::vector<QByteArray> kept)>& take);
+                    const std::function<void(std::vector<QByteArray> kept)>& take,
+                    const std::function<void(const QString& message)>& report);

@@ -16,6 +16,10 @@ void TForm1::RemoveTrayIcon() {
 // Follows the state's announcements: a repeated state is not one, so it
 // refreshes nothing, not even a title that has changed.
 void TForm1::ShowTrayState() {
-  const int state = state_.TrayState();
-  tray_.Modify(StateIcons[size_t(state)], TrayTip(state, state_.CurrentTitle()));
+  const PlayerState& state = controller_.State();
+  // The state is set before it is first shown, so it is never Unset here.
+  const size_t icon = state.Tray() == TrayState::Playing  ? 1
+                      : state.Tray() == TrayState::Paused ? 2
+                                                          : 0;
+  tray_.Modify(StateIcons[icon], TrayTip(state.Tray(), state.CurrentTitle()));
 }

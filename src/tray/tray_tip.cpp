@@ -9,9 +9,9 @@ constexpr int kTipBytes = 127;
 
 } // namespace
 
-QByteArray TrayTip(int state, const QByteArray& title) {
+QByteArray TrayTip(TrayState state, const QByteArray& title) {
   QByteArray tip(kProductName);
-  if (state != 0)
+  if (state == TrayState::Playing || state == TrayState::Paused)
     tip += " (" + title + ")";
   return CutToWholeCharacters(tip, kTipBytes);
 }

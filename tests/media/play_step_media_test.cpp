@@ -42,14 +42,14 @@ TEST(PlayStepOnTheMediaEngine, PlaysTheSampleToItsEndAndMarksAMissingFile) {
 
   ASSERT_TRUE(WaitFor([&] { return player.Mode() == mpStopped; }, 10000));
   form.Timer1Timer();
-  EXPECT_EQ(form.State().TrayState(), 0);
+  EXPECT_EQ(form.State().Tray(), TrayState::Stopped);
   EXPECT_EQ(FindIn<QProgressBar>(form, "ProgressBar1")->value(), 0);
   EXPECT_TRUE(FindIn<QToolButton>(form, "TB_Start")->isEnabled());
 
   EXPECT_FALSE(form.PlayStep(1));
   EXPECT_EQ(form.State().List().Item(1), "</nonexistent/missing.wav>");
   EXPECT_EQ(player.Mode(), mpNotReady);
-  EXPECT_EQ(form.State().TrayState(), 0);
+  EXPECT_EQ(form.State().Tray(), TrayState::Stopped);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "support/skip_missing.h"
 #include "support/wait.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -15,6 +16,7 @@
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QSettings>
 #include <QThread>
@@ -77,7 +79,7 @@ protected:
         QDBusConnection::connectToBus(bus.Address(), QStringLiteral("mdk-mpris-service")));
     clientSide = std::make_unique<QDBusConnection>(
         QDBusConnection::connectToBus(bus.Address(), QStringLiteral("mdk-mpris-client")));
-    service = std::make_unique<MprisService>(*form, player, *serviceSide);
+    service = std::make_unique<MprisService>(form->Controller(), *serviceSide);
     clientSide->connect(kService, kPath, kProperties, QStringLiteral("PropertiesChanged"),
                         &listener, SLOT(PropertiesChanged(QString, QVariantMap, QStringList)));
     barrierThread.start();
@@ -419,7 +421,7 @@ TEST_F(MprisTest, AFloodOfCommandsRunsOnlyAFewOfThem) {
   SetList({" /m/a.wav", " /m/b.wav", " /m/c.wav"}, 0);
   form->PlayStep(0);
   form->Timer1Timer();
-  ASSERT_TRUE(form->CanRun(TForm1::Command::Next));
+  ASSERT_TRUE(form->Controller().CanRun(Command::Next));
   TakeCalls();
 
   const std::vector<QDBusMessage> replies =

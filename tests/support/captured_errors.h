@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error_box.h"
+#include "platform/widgets/error_box.h"
 
 #include <QStringList>
 

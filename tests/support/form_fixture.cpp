@@ -1,6 +1,6 @@
 #include "support/form_fixture.h"
 
-#include "platform/error_box.h"
+#include "platform/widgets/error_box.h"
 
 FormTest::FormTest() {
   previousPresenter_ = SetErrorPresenter([this](const QString& message) { errors << message; });

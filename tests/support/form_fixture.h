@@ -1,12 +1,15 @@
 #pragma once
 
 #include "Mdkmain.h"
-#include "platform/error_box.h"
-#include "platform/list_box.h"
+#include "platform/widgets/error_box.h"
+#include "platform/widgets/list_box.h"
 #include "support/fakes.h"
 #include "support/find_widget.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QToolButton>

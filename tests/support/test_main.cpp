@@ -1,4 +1,4 @@
-#include "platform/error_box.h"
+#include "platform/widgets/error_box.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

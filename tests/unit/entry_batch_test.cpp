@@ -1,6 +1,6 @@
 #include "rules/entry_batch.h"
 #include "rules/entry_rules.h"
-#include "support/captured_errors.h"
+#include <QStringList>
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -61,33 +61,35 @@ TEST(EntryBatch, TheMessageSaysWhyAndNamesTheFirstTenReadably) {
 }
 
 TEST(EntryBatch, RefusedEntriesAreToldOnceAfterTheRestWereTakenEvenWhenTakingFails) {
-  CapturedErrors errors;
+  QStringList reported;
+  const auto report = [&](const QString& message) { reported << message; };
   std::vector<Entries> taken;
   qsizetype boxesBeforeTake = -1;
   const auto take = [&](Entries kept) {
-    boxesBeforeTake = errors.messages.size();
+    boxesBeforeTake = reported.size();
     taken.push_back(std::move(kept));
   };
 
-  TakeEntryBatch({"/m/a.wav", "/m/\n", "/m/b.wav", "/m/\r"}, take);
+  TakeEntryBatch({"/m/a.wav", "/m/\n", "/m/b.wav", "/m/\r"}, take, report);
   EXPECT_EQ(taken, (std::vector<Entries>{{"/m/a.wav", "/m/b.wav"}}));
   EXPECT_EQ(boxesBeforeTake, 0);
-  ASSERT_EQ(errors.messages.size(), 1);
-  EXPECT_TRUE(errors.messages[0].endsWith("/m/\\n\n/m/\\r")) << errors.messages[0].toStdString();
+  ASSERT_EQ(reported.size(), 1);
+  EXPECT_TRUE(reported[0].endsWith("/m/\\n\n/m/\\r")) << reported[0].toStdString();
 
-  errors.messages.clear();
-  TakeEntryBatch({"/m/a.wav", ""}, take);
-  EXPECT_TRUE(errors.messages.isEmpty()) << "no box without a refusal";
+  reported.clear();
+  TakeEntryBatch({"/m/a.wav", ""}, take, report);
+  EXPECT_TRUE(reported.isEmpty()) << "no box without a refusal";
   taken.clear();
-  TakeEntryBatch({"", "/m/\n"}, take);
+  TakeEntryBatch({"", "/m/\n"}, take, report);
   EXPECT_TRUE(taken.empty()) << "no take without an entry to keep";
-  EXPECT_EQ(errors.messages.size(), 1);
+  EXPECT_EQ(reported.size(), 1);
 
-  errors.messages.clear();
-  EXPECT_THROW(TakeEntryBatch({"/m/a.wav", "/m/\n"},
-                              [](Entries) { throw std::runtime_error("the player failed"); }),
+  reported.clear();
+  EXPECT_THROW(TakeEntryBatch(
+                   {"/m/a.wav", "/m/\n"},
+                   [](Entries) { throw std::runtime_error("the player failed"); }, report),
                std::runtime_error);
-  EXPECT_EQ(errors.messages.size(), 1) << "the refusal is told before the failure goes on";
+  EXPECT_EQ(reported.size(), 1) << "the refusal is told before the failure goes on";
 }
 
 } // namespace

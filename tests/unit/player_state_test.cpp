@@ -1,4 +1,4 @@
-#include "playback/player_state.h"
+#include "control/player_state.h"
 #include "rules/entry_rules.h"
 #include "support/fakes.h"
 
@@ -34,8 +34,8 @@ TEST(PlayerState, AnnouncesEachChangeOnce) {
       {"random play on", [&] { state.SetRandomPlay(true); }, {Change::Modes}},
       {"random play on again", [&] { state.SetRandomPlay(true); }, {}},
       {"continuous play on", [&] { state.SetContinuousPlay(true); }, {Change::Modes}},
-      {"playing", [&] { state.SetTrayState(1); }, {Change::Playing}},
-      {"playing again", [&] { state.SetTrayState(1); }, {}},
+      {"playing", [&] { state.SetTray(TrayState::Playing); }, {Change::Playing}},
+      {"playing again", [&] { state.SetTray(TrayState::Playing); }, {}},
       {"a title", [&] { state.SetCurrentMedia("/m/a.wav", "a.wav"); }, {Change::Title}},
       {"the same title", [&] { state.SetCurrentMedia("/m/a.wav", "a.wav"); }, {}},
       {"another file of the same name",

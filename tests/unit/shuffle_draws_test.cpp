@@ -1,5 +1,5 @@
+#include "control/shuffle_draws.h"
 #include "platform/random_source.h"
-#include "playback/shuffle_draws.h"
 
 #include <gtest/gtest.h>
 #include <vector>

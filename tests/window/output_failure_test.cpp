@@ -62,7 +62,7 @@ TEST_F(OutputFailureTest, MarksNothingTellsOnceAndDoesNotLoop) {
     EXPECT_EQ(Opens(), 2) << "one open for the step, one for the next button; none by the poll";
     EXPECT_EQ(errors.size(), 1) << errors.join(" | ").toStdString();
     EXPECT_TRUE(errors.value(0).contains("sound output")) << errors.value(0).toStdString();
-    EXPECT_EQ(form->State().TrayState(), 0);
+    EXPECT_EQ(form->State().Tray(), TrayState::Stopped);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
 }

@@ -1,5 +1,5 @@
-#include "platform/error_box.h"
 #include "platform/media_player.h"
+#include "platform/widgets/error_box.h"
 #include "support/form_fixture.h"
 
 #include <QCoreApplication>

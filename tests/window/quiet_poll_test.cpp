@@ -53,7 +53,8 @@ public:
     if (start.watched) {
       watch = std::make_unique<HandOffWatch>(QStringList{programDir.path()},
                                              [this] { form->ReadHandOffFiles(); });
-      form->SetHandOffWatched([this](const QString& dir) { return watch->Watches(dir); });
+      form->Controller().SetHandOffWatched(
+          [this](const QString& dir) { return watch->Watches(dir); });
     }
     SetList(start.list, start.selected);
     form->State().SetContinuousPlay(start.continuous);
@@ -63,7 +64,7 @@ public:
     form->FormCreate({});
   }
 
-  QTimer* Timer() const { return Widget<QTimer>("Timer1"); }
+  QTimer* Timer() const { return form->Controller().findChild<QTimer*>(QStringLiteral("Timer1")); }
   bool GoesQuiet() const {
     return WaitFor([this] { return !Timer()->isActive(); }, 10000);
   }
@@ -134,7 +135,8 @@ TEST_F(QuietPollTest, WakesForWhateverCanChangeWhatItShows) {
          QApplication::sendEvent(t.form.get(), &release);
        },
        [](QuietPollTest& t) {
-         return t.Enabled("TB_Start") && !t.Enabled("TB_Stop") && t.form->State().TrayState() == 0;
+         return t.Enabled("TB_Start") && !t.Enabled("TB_Stop") &&
+                t.form->State().Tray() == TrayState::Stopped;
        }},
       {"the toolbar resumes a paused player",
        {two, 0, mpPaused},

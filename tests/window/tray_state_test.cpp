@@ -17,7 +17,7 @@ TEST_F(TrayStateTest, StartsWithTheApplicationIconAndCallsOncePerChange) {
   form->FormCreate({});
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"TrayAdd Mellowdeck"}));
   EXPECT_FALSE(tray.icon.isNull());
-  EXPECT_EQ(form->State().TrayState(), -1);
+  EXPECT_EQ(form->State().Tray(), TrayState::Unset);
 
   player.mode = mpStopped;
   for (int tick = 0; tick < 3; ++tick)
@@ -52,10 +52,11 @@ TEST_F(TrayStateTest, ARepeatedStateKeepsTheOldTitle) {
 }
 
 TEST(TrayTip, LongTitlesAreCutTo127BytesOnAWholeCharacter) {
-  EXPECT_EQ(TrayTip(1, QByteArray(200, 'n')), "Mellowdeck (" + QByteArray(115, 'n'));
-  EXPECT_EQ(TrayTip(0, QByteArray(200, 'n')), "Mellowdeck");
+  EXPECT_EQ(TrayTip(TrayState::Playing, QByteArray(200, 'n')),
+            "Mellowdeck (" + QByteArray(115, 'n'));
+  EXPECT_EQ(TrayTip(TrayState::Stopped, QByteArray(200, 'n')), "Mellowdeck");
   // "Mellowdeck (" is 12 bytes; three-byte characters leave 115 = 38 * 3 + 1.
-  EXPECT_EQ(TrayTip(2, QString(60, QChar(0x66F2)).toUtf8()).size(), 12 + 38 * 3);
+  EXPECT_EQ(TrayTip(TrayState::Paused, QString(60, QChar(0x66F2)).toUtf8()).size(), 12 + 38 * 3);
 }
 
 } // namespace

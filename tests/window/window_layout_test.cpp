@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFrame>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLayout>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QToolTip>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "control/shuffle_draws.h"
 #include "platform/playlist.h"
-#include "playback/shuffle_draws.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -10,6 +10,9 @@
 #include <cstdint>
 
 class RandomSource;
+
+// What the tray shows of the player: nothing yet, or how it was last told.
+enum class TrayState { Unset, Stopped, Playing, Paused };
 
 // What the player is: its list and the entry selected in it, the two modes,
 // the shuffle's memory of what it has played, the current title and the
@@ -38,10 +41,9 @@ public:
   const QByteArray& CurrentTitle() const { return currentTitle_; }
   void SetCurrentMedia(const QString& file, const QByteArray& title);
 
-  // -1 until the first is set, then 0 stopped, 1 playing, 2 paused.
-  int TrayState() const { return trayState_; }
+  TrayState Tray() const { return tray_; }
   // Announces only a state that differs from the one shown.
-  void SetTrayState(int state);
+  void SetTray(TrayState state);
 
   // The shuffle. A cycle covers the first ShuffleSize positions; each
   // position played in it is flagged until the cycle starts anew.
@@ -70,7 +72,7 @@ private:
   bool continuousPlay_ = false;
   QString currentFile_;
   QByteArray currentTitle_;
-  int trayState_ = -1;
+  TrayState tray_ = TrayState::Unset;
   RandomSource& random_;
   ShuffleDraws draws_;
   std::array<std::uint8_t, kPlayedFlagCount> playedFlags_{};

@@ -1,4 +1,4 @@
-#include "playback/shuffle_draws.h"
+#include "control/shuffle_draws.h"
 
 #include "platform/random_source.h"
 

@@ -1,4 +1,4 @@
-#include "Mdkmain.h"
+#include "control/player_controller.h"
 
 #include "platform/current_directory_scope.h"
 #include "platform/log_categories.h"
@@ -6,18 +6,18 @@
 
 #include <QFile>
 
-void TForm1::SetHandOffWatched(std::function<bool(const QString& directory)> watched) {
+void PlayerController::SetHandOffWatched(std::function<bool(const QString& directory)> watched) {
   handOffWatched_ = std::move(watched);
 }
 
-void TForm1::ReadHandOffFiles() {
+void PlayerController::ReadHandOffFiles() {
   // Read outside the poll (by the watch): a directory that has just changed
   // is settled only for a later scan, which is the poll's.
   WakePoll();
   CollectHandOffFiles();
 }
 
-bool TForm1::CollectHandOffFiles() {
+bool PlayerController::CollectHandOffFiles() {
   QStringList directories = handOffDirectories_;
   if (programDirectoryServesHandOffs_)
     directories.prepend(programDirectory_);
@@ -42,4 +42,28 @@ bool TForm1::CollectHandOffFiles() {
   if (!scan.problems.empty())
     throw MdkError(scan.problems.join('\n').toLocal8Bit().toStdString());
   return settled;
+}
+
+// Taken one by one, each file would stop the one before it and open itself,
+// and only the last open would stand: the batch goes straight to that end,
+// with one open for however many files. The files are in the list before
+// anything is stopped: their hand-off files are gone, and a stop that fails
+// must not lose them.
+void PlayerController::TakeHandedFiles(std::vector<QByteArray> entries) {
+  TakeEntries(std::move(entries), [this](std::vector<QByteArray> kept) {
+    list_.AddAll(kept);
+    StopPlayback();
+    list_.SetItemIndex(list_.Count() - 1);
+    PlayStep(0);
+  });
+}
+
+void PlayerController::TakeDroppedFiles(std::vector<QByteArray> entries) {
+  TakeEntries(std::move(entries), [this](std::vector<QByteArray> kept) {
+    const int first = list_.Count();
+    list_.AddAll(kept);
+    StopPlayback();
+    list_.SetItemIndex(first);
+    PlayStep(0);
+  });
 }

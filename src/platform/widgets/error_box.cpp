@@ -1,4 +1,4 @@
-#include "platform/error_box.h"
+#include "platform/widgets/error_box.h"
 
 #include "platform/mdk_error.h"
 #include "platform/product_name.h"

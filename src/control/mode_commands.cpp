@@ -1,10 +1,10 @@
-#include "Mdkmain.h"
+#include "control/player_controller.h"
 
 #include "rules/entry_rules.h"
 
 #include <algorithm>
 
-void TForm1::DeleteEveryEntry(const QByteArray& text) {
+void PlayerController::DeleteEveryEntry(const QByteArray& text) {
   for (int i = 0; i < list_.Count();) {
     if (list_.Item(i) == text)
       list_.Delete(i);
@@ -13,7 +13,7 @@ void TForm1::DeleteEveryEntry(const QByteArray& text) {
   }
 }
 
-void TForm1::random1Click() {
+void PlayerController::ToggleRandomPlay() {
   const bool on = !state_.RandomPlay();
   state_.SetRandomPlay(on);
   if (!on) {
@@ -24,7 +24,7 @@ void TForm1::random1Click() {
   state_.ForgetPlayed();
 }
 
-void TForm1::automaticplay1Click() {
+void PlayerController::ToggleContinuousPlay() {
   const bool on = !state_.ContinuousPlay();
   state_.SetContinuousPlay(on);
   if (on) {
@@ -33,5 +33,5 @@ void TForm1::automaticplay1Click() {
   } else {
     DeleteEveryEntry(kAutoplayMarker);
   }
-  startplay1Click();
+  StartPlay();
 }

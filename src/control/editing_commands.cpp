@@ -1,13 +1,12 @@
-#include "Mdkmain.h"
+#include "control/player_controller.h"
 
+#include "control/interface_effects.h"
 #include "rules/entry_rules.h"
 
-#include <QClipboard>
 #include <QFile>
-#include <QGuiApplication>
 
-void TForm1::appendmusicfile1Click() {
-  const std::optional<QStringList> chosen = dialogs_.OpenFiles(OpenDialog1);
+void PlayerController::AppendFiles() {
+  const std::optional<QStringList> chosen = ui_.OpenFiles(OpenDialog1);
   if (!chosen)
     return;
   std::vector<QByteArray> entries;
@@ -19,28 +18,28 @@ void TForm1::appendmusicfile1Click() {
     PlayStep(1);
 }
 
-void TForm1::removemusicfile1Click() {
+void PlayerController::RemoveSelected() {
   const int index = list_.ItemIndex();
   if (index < 0)
     return;
   list_.Delete(index);
 }
 
-void TForm1::removeall1Click() {
+void PlayerController::RemoveAll() {
   list_.Clear();
   // Set directly, not through the toggle, so the shuffle's played flags stay.
   state_.SetRandomPlay(false);
 }
 
-void TForm1::PopupMenu1Popup() {
-  ui_.copyto1->setEnabled(list_.ItemIndex() >= 0);
+bool PlayerController::CanCopy() const {
+  return list_.ItemIndex() >= 0;
 }
 
-void TForm1::copyto1Click() {
+void PlayerController::CopySelected() {
   const int index = list_.ItemIndex();
   if (index < 0)
     return;
   const QByteArray text = CopyText(list_.Item(index));
   if (!text.isEmpty())
-    QGuiApplication::clipboard()->setText(QString::fromLocal8Bit(text));
+    ui_.CopyToClipboard(QString::fromLocal8Bit(text));
 }

@@ -1,4 +1,4 @@
-#include "platform/system_tray_shell.h"
+#include "platform/widgets/system_tray_shell.h"
 
 #include <QCursor>
 #include <QDBusConnection>

@@ -1,8 +1,6 @@
 #include "Mdkmain.h"
 
-#include "platform/error_box.h"
 #include "rules/dropped_entries.h"
-#include "rules/entry_batch.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -19,15 +17,5 @@ void TForm1::dropEvent(QDropEvent* event) {
     return;
   std::vector<QByteArray> entries = DroppedEntries(event->mimeData()->urls());
   event->acceptProposedAction();
-  Guarded([this, &entries] { TakeDroppedFiles(entries); });
-}
-
-void TForm1::TakeDroppedFiles(std::vector<QByteArray> entries) {
-  TakeEntryBatch(std::move(entries), [this](std::vector<QByteArray> kept) {
-    const int first = list_.Count();
-    list_.AddAll(kept);
-    StopPlayback();
-    list_.SetItemIndex(first);
-    PlayStep(0);
-  });
+  controller_.Perform([this, &entries] { controller_.TakeDroppedFiles(std::move(entries)); });
 }

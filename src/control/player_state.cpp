@@ -1,4 +1,4 @@
-#include "playback/player_state.h"
+#include "control/player_state.h"
 
 #include "platform/random_source.h"
 #include "rules/entry_rules.h"
@@ -35,8 +35,8 @@ void PlayerState::SetCurrentMedia(const QString& file, const QByteArray& title) 
     emit Changed(Change::Title);
 }
 
-void PlayerState::SetTrayState(int state) {
-  if (std::exchange(trayState_, state) != state)
+void PlayerState::SetTray(TrayState state) {
+  if (std::exchange(tray_, state) != state)
     emit Changed(Change::Playing);
 }
 

@@ -1,5 +1,6 @@
-#include "Mdkmain.h"
+#include "control/player_controller.h"
 
+#include "control/interface_effects.h"
 #include "rules/entry_rules.h"
 #include "rules/playlist_file.h"
 
@@ -12,9 +13,9 @@ constexpr int kMarkerLines = 5;
 
 } // namespace
 
-void TForm1::loadlist1Click() {
+void PlayerController::LoadList() {
   OpenDialog3.initialDirectory = programDirectory_;
-  const std::optional<QStringList> chosen = dialogs_.OpenFiles(OpenDialog3);
+  const std::optional<QStringList> chosen = ui_.OpenFiles(OpenDialog3);
   if (!chosen)
     return;
   std::vector<QByteArray> entries = ReadPlaylistFile(chosen->first());
@@ -32,9 +33,9 @@ void TForm1::loadlist1Click() {
     PlayStep(1);
 }
 
-void TForm1::savelist1Click() {
+void PlayerController::SaveList() {
   SaveDialog2.initialDirectory = programDirectory_;
-  const std::optional<QString> chosen = dialogs_.SaveFile(SaveDialog2);
+  const std::optional<QString> chosen = ui_.SaveFile(SaveDialog2);
   if (!chosen)
     return;
   WritePlaylistFile(*chosen, list_.Items());

@@ -1,4 +1,6 @@
-#include "Mdkmain.h"
+#include "control/player_controller.h"
+
+#include "control/interface_effects.h"
 
 #include "platform/mdk_error.h"
 #include "platform/media_player.h"
@@ -6,7 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <vector>
 
 namespace {
@@ -17,14 +18,14 @@ constexpr int kDrawTries = 5000;
 
 // A step that is waiting for something it started to finish: a random draw
 // waiting for the entry it tried, or a failed open waiting for its retry.
-struct TForm1::PendingStep {
+struct PlayerController::PendingStep {
   bool isRetry = false;
   int fallbackPosition = 0;
   int triesLeft = kDrawTries;
   bool inFallback = false;
 };
 
-void TForm1::SelectInOrder(int step) {
+void PlayerController::SelectInOrder(int step) {
   const int count = list_.Count();
   const int index = list_.ItemIndex();
   if (step < 0)
@@ -35,13 +36,13 @@ void TForm1::SelectInOrder(int step) {
 
 // Shows the counter, then opens and starts the selected entry. A failed open
 // leaves the busy cursor up: it comes down only after the retry has run.
-TForm1::StepOutcome TForm1::PlaySelected() {
+PlayerController::StepOutcome PlayerController::PlaySelected() {
   Playlist& list = list_;
   const int index = list.ItemIndex();
   const int position =
       index + 1 - (state_.RandomPlay() ? 1 : 0) - (state_.ContinuousPlay() ? 1 : 0);
   if (position > 0)
-    ui_.StaticText1->setText(QStringLiteral("%1 / %2").arg(position).arg(CountPlayable()));
+    SetCounter(QStringLiteral("%1 / %2").arg(position).arg(CountPlayable()));
   if (index < 0)
     return StepOutcome::NothingSelected;
   const QByteArray entry = list.Item(index);
@@ -49,34 +50,34 @@ TForm1::StepOutcome TForm1::PlaySelected() {
     return StepOutcome::Refused;
 
   const QByteArray fileName = FileNameForPlayStep(entry);
-  MediaPlayer1->SetFileName(fileName.toStdString());
+  player_.SetFileName(fileName.toStdString());
   // Absolute now, while the directory the step runs in still resolves it.
   state_.SetCurrentMedia(QFileInfo(QFile::decodeName(fileName)).absoluteFilePath(),
                          FileNamePart(fileName, kCurrentTitleBytes));
-  state_.SetTrayState(1);
-  QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+  state_.SetTray(TrayState::Playing);
+  ui_.BeginBusy();
   try {
-    MediaPlayer1->Open();
-    if (MediaPlayer1->Error() == 0)
-      MediaPlayer1->Play();
+    player_.Open();
+    if (player_.Error() == 0)
+      player_.Play();
   } catch (const MdkOutputError&) {
     // Not the file's fault: the entry stays as it is, and the step gives up.
-    state_.SetTrayState(0);
-    QGuiApplication::restoreOverrideCursor();
+    state_.SetTray(TrayState::Stopped);
+    ui_.EndBusy();
     throw;
   } catch (const MdkError&) {
     // The marked entry is the whole report: a failed open shows no message.
     list.SetItem(list.ItemIndex(), FailedForm(list.Item(list.ItemIndex())));
-    state_.SetTrayState(0);
+    state_.SetTray(TrayState::Stopped);
     return StepOutcome::Failed;
   } catch (...) {
     // A fault of the program's own goes on to the error box; the file is not
     // to blame, and the busy cursor must not outlive the step.
-    state_.SetTrayState(0);
-    QGuiApplication::restoreOverrideCursor();
+    state_.SetTray(TrayState::Stopped);
+    ui_.EndBusy();
     throw;
   }
-  QGuiApplication::restoreOverrideCursor();
+  ui_.EndBusy();
   return StepOutcome::Opened;
 }
 
@@ -86,14 +87,14 @@ TForm1::StepOutcome TForm1::PlaySelected() {
 // and results is that of the nested calls. The list shows the step's marks
 // and scrolls to its selection once, when the step ends, so that a run of
 // failing entries costs time in proportion to its length.
-bool TForm1::PlayStep(int step) {
+bool PlayerController::PlayStep(int step) {
   const Playlist::UpdateBatch batch(list_);
   std::vector<PendingStep> pending;
   // Each retry waiting on the stack holds up a busy cursor of its own.
-  const auto restoreRetryCursors = [&pending] {
+  const auto restoreRetryCursors = [this, &pending] {
     for (const PendingStep& waiting : pending)
       if (waiting.isRetry)
-        QGuiApplication::restoreOverrideCursor();
+        ui_.EndBusy();
   };
   try {
     return PlayStepFrom(step, pending);
@@ -108,7 +109,7 @@ bool TForm1::PlayStep(int step) {
   }
 }
 
-bool TForm1::PlayStepFrom(int step, std::vector<PendingStep>& pending) {
+bool PlayerController::PlayStepFrom(int step, std::vector<PendingStep>& pending) {
   bool result = false;
   bool haveResult = false;
   bool startStep = true;
@@ -133,7 +134,7 @@ bool TForm1::PlayStepFrom(int step, std::vector<PendingStep>& pending) {
           continue;
         }
         if (outcome == StepOutcome::Failed)
-          QGuiApplication::restoreOverrideCursor();
+          ui_.EndBusy();
         result = outcome == StepOutcome::Opened || outcome == StepOutcome::NothingSelected;
         haveResult = true;
       }
@@ -144,7 +145,7 @@ bool TForm1::PlayStepFrom(int step, std::vector<PendingStep>& pending) {
     PendingStep& top = pending.back();
     if (top.isRetry) {
       // Whatever the retry gave, the step whose open failed ends with false.
-      QGuiApplication::restoreOverrideCursor();
+      ui_.EndBusy();
       pending.pop_back();
       result = false;
       haveResult = true;

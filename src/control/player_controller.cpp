@@ -1,0 +1,207 @@
+#include "control/player_controller.h"
+
+#include "control/interface_effects.h"
+#include "platform/mdk_error.h"
+#include "platform/media_player.h"
+#include "rules/entry_batch.h"
+
+#include <QTimer>
+#include <exception>
+
+PlayerController::PlayerController(const ControllerPlatform& platform, QObject* parent)
+    : QObject(parent), state_(platform.random), list_(state_.List()), player_(platform.player),
+      ui_(platform.ui), programDirectory_(platform.programDirectory),
+      programDirectoryServesHandOffs_(platform.programDirectoryServesHandOffs),
+      handOffDirectories_(platform.handOffDirectories), pollsByItself_(platform.pollsByItself) {
+  OpenDialog1.filter = QStringLiteral("wav/mid/mp3/wma 音声メディア (*wav *mid *.mp3 "
+                                      "*.wma);;avi/wmv 映像メディア (*.avi *.wmv);;all (*)");
+  OpenDialog1.multiSelect = true;
+  OpenDialog3.filter = QStringLiteral("config file list (*.flist) (*.flist)");
+  OpenDialog3.defaultSuffix = QStringLiteral("txt");
+  SaveDialog2.filter = OpenDialog3.filter;
+  SaveDialog2.defaultSuffix = QStringLiteral("txt");
+  SaveDialog2.confirmOverwrite = true;
+
+  poll_ = new QTimer(this);
+  poll_->setObjectName(QStringLiteral("Timer1"));
+  poll_->setInterval(1000);
+  // Not a command: a tick that woke the poll would keep it from ever resting.
+  connect(poll_, &QTimer::timeout, this, [this] {
+    try {
+      Tick();
+    } catch (const std::exception& error) {
+      ui_.ShowError(QString::fromLocal8Bit(error.what()));
+    }
+  });
+  if (pollsByItself_)
+    poll_->start();
+
+  // Whatever changed the state (a command, a hand-off, the desktop's
+  // controls), the commands it allows follow within one turn of the loop.
+  connect(&state_, &PlayerState::Changed, this, [this] {
+    WakePoll();
+    RefreshStatesSoon();
+  });
+}
+
+PlayerController::~PlayerController() {
+  Finish();
+}
+
+bool PlayerController::CanRun(Command command) const {
+  const CommandStates& states = display_.states;
+  switch (command) {
+  case Command::Play:
+    return states.start.value_or(true);
+  case Command::Pause:
+    return states.pause.value_or(true);
+  case Command::Stop:
+    return states.stop.value_or(true);
+  case Command::Next:
+    return states.next.value_or(true);
+  case Command::Previous:
+    return states.previous.value_or(true);
+  case Command::ShowWindow:
+  case Command::Exit:
+  case Command::RandomPlay:
+  case Command::ContinuousPlay:
+    return true;
+  }
+  return false;
+}
+
+bool PlayerController::Run(Command command) {
+  if (!CanRun(command))
+    return false;
+  Perform([this, command] {
+    switch (command) {
+    case Command::Play:
+      return StartPlay();
+    case Command::Pause:
+      return PausePlay();
+    case Command::Stop:
+      return StopPlay();
+    case Command::Next:
+      return NextFile();
+    case Command::Previous:
+      return PreviousFile();
+    case Command::ShowWindow:
+      return ui_.ShowMainWindow();
+    case Command::Exit:
+      return ui_.EndProgram();
+    case Command::RandomPlay:
+      return ToggleRandomPlay();
+    case Command::ContinuousPlay:
+      return ToggleContinuousPlay();
+    }
+  });
+  return true;
+}
+
+// The poll runs while the command does (an error box or a dialog has a loop
+// of its own) and ticks at least once after it.
+void PlayerController::Perform(const std::function<void()>& command) {
+  WakePoll();
+  try {
+    command();
+  } catch (const std::exception& error) {
+    ui_.ShowError(QString::fromLocal8Bit(error.what()));
+  }
+  RefreshStates();
+  WakePoll();
+}
+
+void PlayerController::Start(const std::vector<QByteArray>& arguments) {
+  Perform([this, &arguments] {
+    TakeEntries(arguments, [this](std::vector<QByteArray> kept) {
+      list_.AddAll(kept);
+      list_.SetItemIndex(0);
+      PlayStep(0);
+    });
+    Tick();
+  });
+}
+
+void PlayerController::Finish() {
+  if (std::exchange(finished_, true))
+    return;
+  poll_->stop();
+  try {
+    StopPlayback();
+    player_.Close();
+  } catch (const std::exception& error) {
+    ui_.ShowError(QString::fromLocal8Bit(error.what()));
+  }
+}
+
+void PlayerController::TakeEntries(std::vector<QByteArray> entries,
+                                   const std::function<void(std::vector<QByteArray> kept)>& take) {
+  TakeEntryBatch(std::move(entries), take,
+                 [this](const QString& message) { ui_.ShowError(message); });
+}
+
+int PlayerController::CountPlayable() const {
+  return list_.CountedItems();
+}
+
+void PlayerController::RefreshStates() {
+  if (finished_)
+    return;
+  try {
+    FollowListAndMode();
+  } catch (const MdkError&) {
+    // A media layer that cannot tell its mode leaves the states as they are.
+    // Not told here: the poll, woken by whatever called for this, meets the
+    // same failure at its next tick and shows it, once per tick as before.
+    WakePoll();
+  }
+}
+
+// What the list allows stands even when the mode cannot be read: the list's
+// part goes first (no mode of its own changes nothing), then the mode's.
+int PlayerController::FollowListAndMode() {
+  const int playable = CountPlayable();
+  const bool selected = list_.ItemIndex() >= 0;
+  SetStates(FollowStates(display_.states, playable, selected, mpNotReady));
+  const int mode = player_.Mode();
+  SetStates(FollowStates(display_.states, playable, selected, mode));
+  return mode;
+}
+
+void PlayerController::RefreshStatesSoon() {
+  if (std::exchange(refreshPending_, true))
+    return;
+  QTimer::singleShot(0, this, [this] {
+    refreshPending_ = false;
+    RefreshStates();
+  });
+}
+
+void PlayerController::SetStates(const CommandStates& states) {
+  Display next = display_;
+  next.states = states;
+  Announce(std::move(next));
+}
+
+void PlayerController::SetCounter(const QString& counter) {
+  Display next = display_;
+  next.counter = counter;
+  Announce(std::move(next));
+}
+
+void PlayerController::SetProgress(int progress) {
+  // A reading outside the bar's range (a position past a length learnt late)
+  // leaves the bar where it was.
+  if (progress < 0 || progress > 100)
+    return;
+  Display next = display_;
+  next.progress = progress;
+  Announce(std::move(next));
+}
+
+void PlayerController::Announce(Display next) {
+  if (next == display_)
+    return;
+  display_ = std::move(next);
+  emit DisplayChanged();
+}

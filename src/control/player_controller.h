@@ -1,0 +1,172 @@
+#pragma once
+
+#include "control/command.h"
+#include "control/command_states.h"
+#include "control/player_state.h"
+#include "platform/file_dialogs.h"
+#include "rules/handoff_inbox.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class MediaPlayer;
+class QTimer;
+class RandomSource;
+class UiEffects;
+
+// What the controller stands on; the program hands in the real platform,
+// tests hand in recording fakes and a directory of their own.
+struct ControllerPlatform {
+  MediaPlayer& player;
+  // The shuffle's seeds and draws.
+  RandomSource& random;
+  UiEffects& ui;
+  // Where the playlist dialogs start, and relative names handed over are
+  // resolved.
+  QString programDirectory;
+  // Whether the hand-off reader scans the program's directory first: only
+  // where hand-offs are safe there (a folder that only the user can write).
+  bool programDirectoryServesHandOffs = true;
+  // Further directories the hand-off reader scans, in order.
+  QStringList handOffDirectories = {};
+  // Whether the status poll runs every second by itself (while it has
+  // anything to do); tests run it by hand.
+  bool pollsByItself = true;
+};
+
+// The player without its window: the state, the media player, the shuffle's
+// random source and the hand-off inbox, the commands that act on them, and
+// which of the commands may run now. Whatever shows the player (the window,
+// the desktop's media controls, the tray) follows its announcements and
+// sends its commands here.
+class PlayerController : public QObject {
+  Q_OBJECT
+public:
+  static constexpr int kCurrentTitleBytes = 511;
+
+  // What a view shows of the controller besides the state: the command
+  // states, the "position / count" counter and the progress in percent.
+  struct Display {
+    CommandStates states;
+    QString counter;
+    int progress = 0;
+    bool operator==(const Display&) const = default;
+  };
+
+  explicit PlayerController(const ControllerPlatform& platform, QObject* parent = nullptr);
+  ~PlayerController() override;
+
+  PlayerState& State() { return state_; }
+  const PlayerState& State() const { return state_; }
+  MediaPlayer& Player() { return player_; }
+  const Display& Shown() const { return display_; }
+
+  bool CanRun(Command command) const;
+  // Runs the command as one from the event loop (see Perform) when it may
+  // run now; whether it ran.
+  bool Run(Command command);
+  // Runs one command that came from the event loop: an error that escapes it
+  // is shown and the loop goes on, the poll is woken for what it changed, and
+  // the command states follow at once.
+  void Perform(const std::function<void()>& command);
+
+  // Start-up with the command line's files, and teardown.
+  void Start(const std::vector<QByteArray>& arguments);
+  void Finish();
+
+  // The commands. Each throws what it meets; Perform shows it.
+  void StartPlay();
+  void StopPlay();
+  void PausePlay();
+  void NextFile();
+  void PreviousFile();
+  void ToggleRandomPlay();
+  void ToggleContinuousPlay();
+  // The user selected an entry in the list: it is opened, not played.
+  void OpenSelected();
+  // The user double-clicked an entry: it plays.
+  void PlaySelectedEntry();
+  void KeyReleased(int key);
+  void AppendFiles();
+  void RemoveSelected();
+  void RemoveAll();
+  bool CanCopy() const;
+  void CopySelected();
+  void LoadList();
+  void SaveList();
+
+  // Playback.
+  int CountPlayable() const;
+  void StopPlayback();
+  bool PlayStep(int step);
+  // The status poll's tick: the command states, the progress, the next file
+  // of continuous play, the hand-offs.
+  void Tick();
+
+  // Files handed over.
+  // Whether a hand-off directory is watched, so that a file arriving in it is
+  // read the moment it appears: the poll leaves a settled one to the watch.
+  void SetHandOffWatched(std::function<bool(const QString& directory)> watched);
+  void ReadHandOffFiles();
+  // Several files handed over at once, taken as one: appended in their order,
+  // the last of them selected and played. Those that a playlist cannot keep
+  // are left out and named in one error box.
+  void TakeHandedFiles(std::vector<QByteArray> entries);
+  // Files dropped onto the window, taken as a second launch's are: appended in
+  // their order, the first of them played and the rest waiting in the list.
+  void TakeDroppedFiles(std::vector<QByteArray> entries);
+
+signals:
+  // The command states, the counter or the progress changed; once per change.
+  void DisplayChanged();
+
+private:
+  struct PendingStep;
+  enum class StepOutcome { Opened, NothingSelected, Refused, Failed };
+
+  void RefreshStates();
+  // Sets the command states from the list and the player's mode; the mode.
+  int FollowListAndMode();
+  void RefreshStatesSoon();
+  void SetStates(const CommandStates& states);
+  void SetCounter(const QString& counter);
+  void SetProgress(int progress);
+  void Announce(Display next);
+  void WakePoll();
+  bool CollectHandOffFiles();
+  bool PlayStepFrom(int step, std::vector<PendingStep>& pending);
+  StepOutcome PlaySelected();
+  void SelectInOrder(int step);
+  void DeleteEveryEntry(const QByteArray& text);
+  void ReportOutputFailure(const QString& message);
+  void ReportOutputNotice();
+  void ShowLater(const QString& message);
+  void TakeEntries(std::vector<QByteArray> entries,
+                   const std::function<void(std::vector<QByteArray> kept)>& take);
+
+  PlayerState state_;
+  Playlist& list_;
+  MediaPlayer& player_;
+  UiEffects& ui_;
+  QTimer* poll_;
+  Display display_;
+  FileDialogSetup OpenDialog1;
+  FileDialogSetup OpenDialog3;
+  FileDialogSetup SaveDialog2;
+  QString programDirectory_;
+  bool programDirectoryServesHandOffs_;
+  QStringList handOffDirectories_;
+  HandOffInbox handOffInbox_;
+  std::function<bool(const QString&)> handOffWatched_;
+  bool pollsByItself_;
+  // Something may have changed what the poll reads since its last tick.
+  bool pollStirred_ = true;
+  bool refreshPending_ = false;
+  bool finished_ = false;
+  // Set from a failure of the sound or video output until a file opens again.
+  bool outputFailing_ = false;
+};
