@@ -29,8 +29,10 @@ constexpr int kMostWaitingCommands = 8;
 
 } // namespace
 
-MprisPlayer::MprisPlayer(QObject* exported, PlayerController& controller, QDBusConnection bus)
-    : QDBusAbstractAdaptor(exported), controller_(controller), bus_(std::move(bus)) {
+MprisPlayer::MprisPlayer(QObject* exported, PlayerController& controller, QDBusConnection bus,
+                         std::function<void(const QVariantMap& changed)> announced)
+    : QDBusAbstractAdaptor(exported), controller_(controller), bus_(std::move(bus)),
+      onAnnounced_(std::move(announced)) {
   connect(&controller_.State(), &PlayerState::Changed, this, [this](PlayerState::Change what) {
     if (what == PlayerState::Change::Title)
       ++trackNumber_;
@@ -232,4 +234,5 @@ void MprisPlayer::Refresh() {
                                  QStringLiteral("PropertiesChanged"));
   signal << kMprisPlayerInterface << changed << QStringList();
   bus_.send(signal);
+  onAnnounced_(changed);
 }

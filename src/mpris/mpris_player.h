@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QVariantMap>
+#include <functional>
 #include <vector>
 
 class PlayerController;
@@ -32,7 +33,10 @@ class MprisPlayer : public QDBusAbstractAdaptor {
   Q_PROPERTY(bool CanSeek READ CanSeek)
   Q_PROPERTY(bool CanControl READ CanControl)
 public:
-  MprisPlayer(QObject* exported, PlayerController& controller, QDBusConnection bus);
+  // announced hears what each PropertiesChanged told the bus: an adaptor
+  // relays every signal of its own to the bus, so it is no signal.
+  MprisPlayer(QObject* exported, PlayerController& controller, QDBusConnection bus,
+              std::function<void(const QVariantMap& changed)> announced);
 
   QString PlaybackStatus() const;
   QString LoopStatus() const;
@@ -79,6 +83,7 @@ private:
 
   PlayerController& controller_;
   QDBusConnection bus_;
+  std::function<void(const QVariantMap&)> onAnnounced_;
   QVariantMap announced_;
   bool refreshPending_ = false;
   // The files of the OpenUri calls since the batch was last taken.

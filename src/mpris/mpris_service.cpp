@@ -9,7 +9,8 @@ MprisService::MprisService(PlayerController& controller, QDBusConnection bus)
     : bus_(std::move(bus)) {
   KeepReadingLargeMessages(bus_);
   new MprisRoot(&exported_, controller);
-  new MprisPlayer(&exported_, controller, bus_);
+  new MprisPlayer(&exported_, controller, bus_,
+                  [this](const QVariantMap& changed) { emit Announced(changed); });
   published_ = bus_.isConnected() &&
                bus_.registerObject(kMprisPath, &exported_, QDBusConnection::ExportAdaptors) &&
                bus_.registerService(kMprisService);

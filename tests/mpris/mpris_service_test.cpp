@@ -1,9 +1,8 @@
 #include "mpris/mpris_service.h"
 #include "platform/media_player.h"
 #include "rules/entry_rules.h"
-#include "support/bad_entries.h"
-#include "support/captured_errors.h"
-#include "support/form_fixture.h"
+#include "support/control/bad_names.h"
+#include "support/control/controller_fixture.h"
 #include "support/session_bus.h"
 #include "support/skip_missing.h"
 #include "support/wait.h"
@@ -68,9 +67,9 @@ QString EncodedUri(const QByteArray& path) {
   return QString::fromLatin1(uri);
 }
 
-// The window on recording fakes, published on a bus of the test's own, and
-// a client on that bus as a desktop's media controls would be.
-class MprisTest : public FormTest {
+// The controller on recording fakes, published on a bus of the test's own,
+// and a client on that bus as a desktop's media controls would be: no window.
+class MprisTest : public ControllerTest {
 protected:
   MprisTest() {
     if (!bus.Problem().isEmpty())
@@ -79,7 +78,9 @@ protected:
         QDBusConnection::connectToBus(bus.Address(), QStringLiteral("mdk-mpris-service")));
     clientSide = std::make_unique<QDBusConnection>(
         QDBusConnection::connectToBus(bus.Address(), QStringLiteral("mdk-mpris-client")));
-    service = std::make_unique<MprisService>(form->Controller(), *serviceSide);
+    service = std::make_unique<MprisService>(*control, *serviceSide);
+    QObject::connect(service.get(), &MprisService::Announced,
+                     [this](const QVariantMap& changed) { announced.push_back(changed); });
     clientSide->connect(kService, kPath, kProperties, QStringLiteral("PropertiesChanged"),
                         &listener, SLOT(PropertiesChanged(QString, QVariantMap, QStringList)));
     barrierThread.start();
@@ -108,7 +109,7 @@ protected:
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, interface, method);
     call.setArguments(arguments);
     const QDBusMessage reply = clientSide->call(call, QDBus::BlockWithGui, 5000);
-    Settle();
+    RunQueued();
     return reply;
   }
   // Sends the calls at once and lets the window see them only when all of
@@ -132,7 +133,7 @@ protected:
                              [](const QDBusPendingCall& call) { return call.isFinished(); });
         },
         20000));
-    Settle();
+    RunQueued();
     std::vector<QDBusMessage> replies;
     for (const QDBusPendingCall& call : pending)
       replies.push_back(call.reply());
@@ -165,20 +166,18 @@ protected:
     Get(kPlayer, QStringLiteral("Metadata")).value<QDBusArgument>() >> metadata;
     return metadata;
   }
-  // Lets queued commands run and what they announce travel through the bus.
-  void Settle(int ms = 100) {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // Runs what the calls queued: each pass delivers what the one before it
+  // posted, and a call sets off a chain of a few such steps (the command,
+  // the states that follow it, the announcement).
+  static void RunQueued() {
+    for (int pass = 0; pass < 10; ++pass)
+      QCoreApplication::processEvents();
   }
-  // What was announced since the last look; when something is expected, it
-  // is waited for, and then a little longer for anything after it.
-  std::vector<QVariantMap> TakeChanges(bool expected = true) {
-    if (expected)
-      WaitFor([&] { return !listener.changes.empty(); }, 5000);
-    Settle(expected ? 100 : 300);
-    return std::exchange(listener.changes, {});
+  // What the service announced since the last look, counted in process once
+  // everything queued has run.
+  std::vector<QVariantMap> TakeAnnounced() {
+    RunQueued();
+    return std::exchange(announced, {});
   }
 
   SessionBus bus;
@@ -186,6 +185,7 @@ protected:
   std::unique_ptr<QDBusConnection> clientSide;
   std::unique_ptr<MprisService> service;
   ChangeListener listener;
+  std::vector<QVariantMap> announced;
   QThread barrierThread;
   Barrier barrier;
 };
@@ -205,11 +205,11 @@ TEST_F(MprisTest, NamesThePlayerAndItsDesktopEntry) {
   EXPECT_EQ(Get(kRoot, QStringLiteral("SupportedMimeTypes")).toStringList(), entryTypes);
 }
 
-// A command whose button is greyed does nothing, whoever asks for it.
-TEST_F(MprisTest, CommandsRunOnlyWhileTheirItemIsEnabled) {
+// A command that the player cannot run now does nothing, whoever asks for it.
+TEST_F(MprisTest, CommandsRunOnlyWhileThePlayerCanRunThem) {
   SetList({" /m/a.wav"}, 0);
   player.mode = mpStopped;
-  form->Timer1Timer();
+  control->Tick();
   TakeCalls();
   EXPECT_FALSE(Get(kPlayer, QStringLiteral("CanGoNext")).toBool());
   EXPECT_FALSE(Get(kPlayer, QStringLiteral("CanPause")).toBool());
@@ -219,13 +219,12 @@ TEST_F(MprisTest, CommandsRunOnlyWhileTheirItemIsEnabled) {
   EXPECT_TRUE(TakeCalls().empty());
 
   Call(kPlayer, QStringLiteral("PlayPause"));
-  EXPECT_EQ(TakeCalls(),
-            (std::vector<std::string>{"TrayModify Mellowdeck (a.wav)", "Open /m/a.wav", "Play"}));
-  form->Timer1Timer();
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Open /m/a.wav", "Play"}));
+  control->Tick();
   Call(kPlayer, QStringLiteral("PlayPause"));
   EXPECT_EQ(player.mode, mpPaused);
   EXPECT_EQ(Get(kPlayer, QStringLiteral("PlaybackStatus")).toString(), "Paused");
-  form->Timer1Timer();
+  control->Tick();
   Call(kPlayer, QStringLiteral("Stop"));
   EXPECT_EQ(player.mode, mpStopped);
   EXPECT_EQ(Get(kPlayer, QStringLiteral("PlaybackStatus")).toString(), "Stopped");
@@ -239,7 +238,7 @@ TEST_F(MprisTest, StatusAndMetadataFollowWhatPlays) {
   player.length = 2500;
   player.position = 1200;
   SetList({" /m/first song.wav", " /m/b.wav"}, 0);
-  form->PlayStep(0);
+  control->PlayStep(0);
   EXPECT_EQ(Get(kPlayer, QStringLiteral("PlaybackStatus")).toString(), "Playing");
   const QVariantMap metadata = Metadata();
   EXPECT_EQ(metadata.value("xesam:title").toString(), "first song.wav");
@@ -247,7 +246,7 @@ TEST_F(MprisTest, StatusAndMetadataFollowWhatPlays) {
   EXPECT_EQ(metadata.value("mpris:length").toLongLong(), 2'500'000);
   EXPECT_EQ(Get(kPlayer, QStringLiteral("Position")).toLongLong(), 1'200'000);
 
-  form->Timer1Timer();
+  control->Tick();
   Call(kPlayer, QStringLiteral("Next"));
   const QVariantMap next = Metadata();
   EXPECT_EQ(next.value("xesam:title").toString(), "b.wav");
@@ -262,12 +261,12 @@ TEST_F(MprisTest, ShuffleAndLoopAreTheTwoModes) {
   Set(QStringLiteral("Shuffle"), true);
   EXPECT_TRUE(Get(kPlayer, QStringLiteral("Shuffle")).toBool());
   EXPECT_EQ(Entries().front(), "<random>");
-  EXPECT_TRUE(Action("random1")->isChecked());
+  EXPECT_TRUE(control->State().RandomPlay());
 
   Set(QStringLiteral("LoopStatus"), QStringLiteral("Playlist"));
   EXPECT_EQ(Get(kPlayer, QStringLiteral("LoopStatus")).toString(), "Playlist");
   EXPECT_EQ(Entries()[1], "<autoplay>");
-  EXPECT_TRUE(Button("TB_AutoPlay")->isChecked());
+  EXPECT_TRUE(control->State().ContinuousPlay());
 
   Set(QStringLiteral("LoopStatus"), QStringLiteral("Track"));
   EXPECT_EQ(Get(kPlayer, QStringLiteral("LoopStatus")).toString(), "Playlist")
@@ -280,43 +279,67 @@ TEST_F(MprisTest, ShuffleAndLoopAreTheTwoModes) {
 // Whatever changes the state, the desktop hears of it once.
 TEST_F(MprisTest, AnnouncesChangesWhateverMadeThem) {
   SetList({" /m/a.wav", " /m/b.wav"}, 0);
-  form->Timer1Timer();
-  TakeChanges(false);
+  control->Tick();
+  TakeAnnounced();
 
-  Button("TB_Start")->click();
-  std::vector<QVariantMap> changes = TakeChanges();
+  control->Run(Command::Play);
+  std::vector<QVariantMap> changes = TakeAnnounced();
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].value("PlaybackStatus").toString(), "Playing");
   EXPECT_TRUE(changes[0].contains("Metadata"));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        return std::any_of(listener.changes.begin(), listener.changes.end(),
+                           [](const QVariantMap& heard) {
+                             return heard.value("PlaybackStatus").toString() == "Playing";
+                           });
+      },
+      10000))
+      << "the announcement did not reach the bus";
 
-  form->State().List().SetItems({" /m/a.wav"});
+  control->State().List().SetItems({" /m/a.wav"});
   QFile handed(programDir.filePath(QStringLiteral("mdk_tmp1.tmp")));
   ASSERT_TRUE(handed.open(QIODevice::WriteOnly));
   handed.write("/m/handed.wav");
   handed.close();
-  form->ReadHandOffFiles();
-  changes = TakeChanges();
+  control->ReadHandOffFiles();
+  changes = TakeAnnounced();
   ASSERT_EQ(changes.size(), 1u);
-  QVariantMap metadata;
-  changes[0].value("Metadata").value<QDBusArgument>() >> metadata;
-  EXPECT_EQ(metadata.value("xesam:title").toString(), "handed.wav");
+  EXPECT_EQ(changes[0].value("Metadata").toMap().value("xesam:title").toString(), "handed.wav");
 
-  form->random1Click();
-  changes = TakeChanges();
+  control->ToggleRandomPlay();
+  changes = TakeAnnounced();
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].value("Shuffle"), true);
 
-  form->Timer1Timer();
-  TakeChanges(false);
-  form->Timer1Timer();
-  EXPECT_TRUE(TakeChanges(false).empty()) << "a tick that changes nothing announces nothing";
+  control->Tick();
+  TakeAnnounced();
+  control->Tick();
+  EXPECT_TRUE(TakeAnnounced().empty()) << "a tick that changes nothing announces nothing";
 }
 
-TEST_F(MprisTest, RaiseShowsTheHiddenWindowAndOpenUriPlaysAFile) {
-  form->show();
-  form->hide();
+// Pause was offered only once the poll had run, up to a second after a file
+// started: a play-pause pressed meanwhile was ignored.
+TEST_F(MprisTest, PauseIsOfferedAsSoonAsAFileStarts) {
+  control->Tick();
+  ASSERT_FALSE(Get(kPlayer, QStringLiteral("CanPause")).toBool());
+  TakeAnnounced();
+
+  Call(kPlayer, QStringLiteral("OpenUri"),
+       {QUrl::fromLocalFile(QStringLiteral("/m/a.wav")).toString()});
+  ASSERT_EQ(player.mode, mpPlaying);
+  EXPECT_TRUE(Get(kPlayer, QStringLiteral("CanPause")).toBool());
+  const std::vector<QVariantMap> changes = TakeAnnounced();
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].value("CanPause"), true);
+
+  Call(kPlayer, QStringLiteral("PlayPause"));
+  EXPECT_EQ(player.mode, mpPaused);
+}
+
+TEST_F(MprisTest, RaiseShowsTheWindowAndOpenUriPlaysAFile) {
   Call(kRoot, QStringLiteral("Raise"));
-  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(effects.windowsShown, 1);
 
   SetList({" /m/a.wav"}, 0);
   TakeCalls();
@@ -325,19 +348,17 @@ TEST_F(MprisTest, RaiseShowsTheHiddenWindowAndOpenUriPlaysAFile) {
   Call(kPlayer, QStringLiteral("OpenUri"),
        {QUrl::fromLocalFile(QStringLiteral("/m/new song.mp3")).toString()});
   EXPECT_EQ(Entries(), (std::vector<QByteArray>{" /m/a.wav", "/m/new song.mp3"}));
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"TrayModify Mellowdeck (new song.mp3)",
-                                                   "Open /m/new song.mp3", "Play"}));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Open /m/new song.mp3", "Play"}));
 }
 
 // The file arrives from the event loop, where nothing else would catch a
 // fault: it must reach the error box, and the player must go on serving.
 TEST_F(MprisTest, AFaultWhileOpeningAUriReachesTheErrorBox) {
-  CapturedErrors errors;
   player.broken.insert("/m/broken.wav");
   Call(kPlayer, QStringLiteral("OpenUri"),
        {QUrl::fromLocalFile(QStringLiteral("/m/broken.wav")).toString()});
-  ASSERT_EQ(errors.messages.size(), 1);
-  EXPECT_TRUE(errors.messages[0].contains(QStringLiteral("broken.wav")));
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains(QStringLiteral("broken.wav")));
   EXPECT_EQ(Get(kPlayer, QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));
 }
 
@@ -413,15 +434,15 @@ TEST_F(MprisTest, AHugeCallLeavesTheServiceAnswering) {
   call.setArguments({QStringLiteral("file:///") + QString(100'000'000, 'a')});
   const QDBusMessage reply = clientSide->call(call, QDBus::BlockWithGui, 60000);
   EXPECT_EQ(reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
-  Settle();
+  RunQueued();
   EXPECT_EQ(Get(kPlayer, QStringLiteral("PlaybackStatus")), "Stopped");
 }
 
 TEST_F(MprisTest, AFloodOfCommandsRunsOnlyAFewOfThem) {
   SetList({" /m/a.wav", " /m/b.wav", " /m/c.wav"}, 0);
-  form->PlayStep(0);
-  form->Timer1Timer();
-  ASSERT_TRUE(form->Controller().CanRun(Command::Next));
+  control->PlayStep(0);
+  control->Tick();
+  ASSERT_TRUE(control->CanRun(Command::Next));
   TakeCalls();
 
   const std::vector<QDBusMessage> replies =
