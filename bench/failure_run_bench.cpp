@@ -12,12 +12,12 @@ namespace {
 // the playlist file a user would pick.
 struct RealPlayerWindow {
   RealPlayerWindow()
-      : form({.player = player,
+      : form({.control = {.player = player,
+                          .random = random,
+                          .programDirectory = programDir.path(),
+                          .pollsByItself = false},
               .tray = tray,
-              .dialogs = dialogs,
-              .random = random,
-              .programDirectory = programDir.path(),
-              .pollsByItself = false}) {
+              .dialogs = dialogs}) {
     form.show();
     QApplication::processEvents();
   }

@@ -73,14 +73,7 @@ public:
 
 TForm1::TForm1(const FormPlatform& platform, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), tray_(platform.tray),
-      dialogs_(platform.dialogs),
-      controller_({.player = platform.player,
-                   .random = platform.random,
-                   .ui = *this,
-                   .programDirectory = platform.programDirectory,
-                   .programDirectoryServesHandOffs = platform.programDirectoryServesHandOffs,
-                   .handOffDirectories = platform.handOffDirectories,
-                   .pollsByItself = platform.pollsByItself}) {
+      dialogs_(platform.dialogs), controller_(platform.control, *this) {
   InitResources();
   setFont(WindowFont());
   ui_->setupUi(this);

@@ -13,11 +13,9 @@
 #include <vector>
 
 class FileDialogs;
-class MediaPlayer;
 class QAbstractButton;
 class QAction;
 class QMenu;
-class RandomSource;
 class TForm2;
 class TrayShell;
 namespace Ui {
@@ -27,22 +25,10 @@ class TForm1;
 // What the window stands on; the program hands in the real platform, tests
 // hand in recording fakes and a directory of their own.
 struct FormPlatform {
-  MediaPlayer& player;
+  // What the window's controller stands on.
+  ControllerPlatform control;
   TrayShell& tray;
   FileDialogs& dialogs;
-  // The shuffle's seeds and draws.
-  RandomSource& random;
-  // Where the playlist dialogs and readme.txt live, and relative names
-  // handed over are resolved.
-  QString programDirectory;
-  // Whether the hand-off reader scans the program's directory first: only
-  // where hand-offs are safe there (a folder that only the user can write).
-  bool programDirectoryServesHandOffs = true;
-  // Further directories the hand-off reader scans, in order.
-  QStringList handOffDirectories = {};
-  // Whether the status poll runs every second by itself (while it has
-  // anything to do); tests run it by hand.
-  bool pollsByItself = true;
 };
 
 // The main window: it shows the player that its controller is, and hands the

@@ -49,12 +49,12 @@ int main(int argc, char** argv) {
   RecordingTrayShell tray{log};
   ScriptedDialogs dialogs;
   CLibraryRandom random;
-  TForm1 form({.player = player,
+  TForm1 form({.control = {.player = player,
+                           .random = random,
+                           .programDirectory = dir.path(),
+                           .pollsByItself = false},
                .tray = tray,
-               .dialogs = dialogs,
-               .random = random,
-               .programDirectory = dir.path(),
-               .pollsByItself = false});
+               .dialogs = dialogs});
   form.show();
   form.State().List().SetItems(entries);
   form.State().List().SetItemIndex(0);

@@ -80,8 +80,13 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
     SystemTrayShell tray;
     QtFileDialogs dialogs;
     CLibraryRandom random;
-    TForm1 form({player, tray, dialogs, random, programDirectory, programServes,
-                 handOffDirectories.mid(programServes ? 1 : 0)});
+    TForm1 form({.control = {.player = player,
+                             .random = random,
+                             .programDirectory = programDirectory,
+                             .programDirectoryServesHandOffs = programServes,
+                             .handOffDirectories = handOffDirectories.mid(programServes ? 1 : 0)},
+                 .tray = tray,
+                 .dialogs = dialogs});
     PlayerController& controller = form.Controller();
     dialogs.SetParent(&form);
     QObject::connect(&form, &TForm1::Closed, &app, &QApplication::quit);

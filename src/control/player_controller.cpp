@@ -8,9 +8,10 @@
 #include <QTimer>
 #include <exception>
 
-PlayerController::PlayerController(const ControllerPlatform& platform, QObject* parent)
+PlayerController::PlayerController(const ControllerPlatform& platform, UiEffects& ui,
+                                   QObject* parent)
     : QObject(parent), state_(platform.random), list_(state_.List()), player_(platform.player),
-      ui_(platform.ui), programDirectory_(platform.programDirectory),
+      ui_(ui), programDirectory_(platform.programDirectory),
       programDirectoryServesHandOffs_(platform.programDirectoryServesHandOffs),
       handOffDirectories_(platform.handOffDirectories), pollsByItself_(platform.pollsByItself) {
   OpenDialog1.filter = QStringLiteral("wav/mid/mp3/wma 音声メディア (*wav *mid *.mp3 "

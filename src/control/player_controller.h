@@ -24,9 +24,8 @@ struct ControllerPlatform {
   MediaPlayer& player;
   // The shuffle's seeds and draws.
   RandomSource& random;
-  UiEffects& ui;
-  // Where the playlist dialogs start, and relative names handed over are
-  // resolved.
+  // Where the playlist dialogs start and readme.txt lives, and relative names
+  // handed over are resolved.
   QString programDirectory;
   // Whether the hand-off reader scans the program's directory first: only
   // where hand-offs are safe there (a folder that only the user can write).
@@ -57,7 +56,8 @@ public:
     bool operator==(const Display&) const = default;
   };
 
-  explicit PlayerController(const ControllerPlatform& platform, QObject* parent = nullptr);
+  // ui is what shows the player, and is asked for the effects only it has.
+  PlayerController(const ControllerPlatform& platform, UiEffects& ui, QObject* parent = nullptr);
   ~PlayerController() override;
 
   PlayerState& State() { return state_; }

@@ -3,10 +3,10 @@
 #include "rules/handoff_files.h"
 #include "rules/handoff_writer.h"
 #include "rules/runtime_paths.h"
+#include "support/control/write_protect.h"
 #include "support/program_fixture.h"
 #include "support/skip_missing.h"
 #include "support/wait.h"
-#include "support/write_protect.h"
 
 #include <QDir>
 #include <QElapsedTimer>

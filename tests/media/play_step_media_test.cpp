@@ -20,12 +20,12 @@ TEST(PlayStepOnTheMediaEngine, PlaysTheSampleToItsEndAndMarksAMissingFile) {
   RecordingTrayShell tray{log};
   ScriptedDialogs dialogs;
   ScriptedRandom random;
-  TForm1 form({.player = player,
+  TForm1 form({.control = {.player = player,
+                           .random = random,
+                           .programDirectory = programDir.path(),
+                           .pollsByItself = false},
                .tray = tray,
-               .dialogs = dialogs,
-               .random = random,
-               .programDirectory = programDir.path(),
-               .pollsByItself = false});
+               .dialogs = dialogs});
   const QByteArray sample = MDK_SOURCE_DIR "/samples/mellow-chime.wav";
   form.State().List().SetItems({' ' + sample, " /nonexistent/missing.wav"});
   form.State().List().SetItemIndex(0);

@@ -3,13 +3,13 @@
 #include <QCoreApplication>
 
 FakeWindow::FakeWindow(const QStringList& handOffDirectories)
-    : form({.player = player,
+    : form({.control = {.player = player,
+                        .random = random,
+                        .programDirectory = programDir.path(),
+                        .handOffDirectories = handOffDirectories,
+                        .pollsByItself = false},
             .tray = tray,
-            .dialogs = dialogs,
-            .random = random,
-            .programDirectory = programDir.path(),
-            .handOffDirectories = handOffDirectories,
-            .pollsByItself = false}) {}
+            .dialogs = dialogs}) {}
 
 void FakeWindow::Show() {
   form.show();

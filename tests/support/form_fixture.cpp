@@ -14,12 +14,12 @@ FormTest::~FormTest() {
 
 void FormTest::Rebuild(MediaPlayer& withPlayer, bool pollsByItself) {
   form.reset();
-  form = std::make_unique<TForm1>(FormPlatform{.player = withPlayer,
+  form = std::make_unique<TForm1>(FormPlatform{.control = {.player = withPlayer,
+                                                           .random = random,
+                                                           .programDirectory = programDir.path(),
+                                                           .pollsByItself = pollsByItself},
                                                .tray = tray,
-                                               .dialogs = dialogs,
-                                               .random = random,
-                                               .programDirectory = programDir.path(),
-                                               .pollsByItself = pollsByItself});
+                                               .dialogs = dialogs});
 }
 
 void FormTest::SetList(const std::vector<QByteArray>& entries, int selected) {

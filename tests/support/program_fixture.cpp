@@ -21,13 +21,13 @@ ProgramTest::ProgramTest()
   environment.insert("MELLOWDECK_AUDIO_SINK", "fakesink sync=true");
   environment.insert("MELLOWDECK_VIDEO_SINK", "fakesink sync=true");
   environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
-  form = std::make_unique<TForm1>(FormPlatform{.player = player,
+  form = std::make_unique<TForm1>(FormPlatform{.control = {.player = player,
+                                                           .random = random,
+                                                           .programDirectory = programDir.path(),
+                                                           .handOffDirectories = {fallbackDir},
+                                                           .pollsByItself = false},
                                                .tray = tray,
-                                               .dialogs = dialogs,
-                                               .random = random,
-                                               .programDirectory = programDir.path(),
-                                               .handOffDirectories = {fallbackDir},
-                                               .pollsByItself = false});
+                                               .dialogs = dialogs});
 }
 
 ProgramTest::~ProgramTest() {

@@ -1,5 +1,5 @@
 #include "platform/media_player.h"
-#include "support/bad_entries.h"
+#include "support/control/bad_names.h"
 #include "support/form_fixture.h"
 
 #include <QApplication>
@@ -51,15 +51,14 @@ protected:
   QByteArray Entry(const QString& path) const { return QFile::encodeName(path); }
 };
 
-TEST_F(DropTest, DroppedFilesAreAppendedInOrderAndTheFirstPlays) {
+TEST_F(DropTest, FilesDroppedOnTheListAreAppendedInOrderAndTheFirstPlays) {
   const QString b = Make("b.MP3"), a = Make("a.wav");
   ASSERT_TRUE(Drop(Files({b, a}), ListView()->viewport()));
   EXPECT_EQ(Entries(), (std::vector<QByteArray>{" /m/playing.wav", Entry(b), Entry(a)}));
   EXPECT_EQ(TheList().ItemIndex(), 1);
+  EXPECT_EQ(player.FileName(), Entry(b).toStdString());
+  EXPECT_EQ(player.mode, mpPlaying);
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"TrayModify Mellowdeck", "Stop",
-                                                   "TrayModify Mellowdeck (b.MP3)",
-                                                   "Open " + Entry(b).toStdString(), "Play"}));
 }
 
 TEST_F(DropTest, AFolderBringsItsMediaFilesSortedByPath) {
@@ -108,9 +107,6 @@ TEST_F(DropTest, ANameThatAPlaylistCannotKeepIsRefusedAndTheRestOfTheDropTaken) 
     EXPECT_EQ(Entries(), (std::vector<QByteArray>{" /m/playing.wav", Entry(a), Entry(b)}));
     EXPECT_EQ(player.FileName(), Entry(a).toStdString());
     ExpectToldOnce(errors, bad);
-    errors.clear();
-    EXPECT_EQ(CountAfterSaveAndLoad(*this, programDir.filePath("saved.flist")), 3u);
-    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
   }
 }
 

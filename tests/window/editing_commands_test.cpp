@@ -4,7 +4,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -13,94 +12,25 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
-#include <algorithm>
 
 namespace {
 
-using List = std::vector<QByteArray>;
-
 class EditingCommandsTest : public FormTest {};
 
-TEST_F(EditingCommandsTest, AppendAddsBlankEntriesAndStepsOnlyInContinuousPlay) {
-  const QString japanese = QString::fromUtf8("/m/日本語.mp3");
-  const struct {
-    const char* name;
-    bool autoplay;
-    QStringList answer; // empty: cancelled
-    List entries;
-    int selected;
-    std::vector<std::string> calls;
-  } cases[] = {
-      {"continuous play off",
-       false,
-       {"/m/a.wav", japanese, "/m/x.wav"},
-       {" /m/x.wav", " /m/y.wav", " /m/z.wav", " /m/a.wav", ' ' + japanese.toUtf8(), " /m/x.wav"},
-       1,
-       {}},
-      {"continuous play on",
-       true,
-       {"/m/a.wav"},
-       {" /m/x.wav", " /m/y.wav", " /m/z.wav", " /m/a.wav"},
-       2,
-       {"Open /m/z.wav", "Play"}},
-      {"cancelled", true, {}, {" /m/x.wav", " /m/y.wav", " /m/z.wav"}, 1, {}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Rebuild();
-    SetList({" /m/x.wav", " /m/y.wav", " /m/z.wav"}, 1);
-    form->State().SetContinuousPlay(c.autoplay);
-    dialogs.openAnswers = {c.answer};
-    TakeCalls();
-
-    Button("ToolButton1")->click();
-
-    EXPECT_EQ(Entries(), c.entries);
-    EXPECT_EQ(TheList().ItemIndex(), c.selected);
-    std::vector<std::string> calls = TakeCalls();
-    std::erase_if(calls, [](const std::string& call) { return call.rfind("Tray", 0) == 0; });
-    EXPECT_EQ(calls, c.calls);
-  }
-}
-
-TEST_F(EditingCommandsTest, RemoveDeletesOnlyTheSelectedEntry) {
-  SetList({"<random>", " /m/a.wav", " /m/b.wav"}, 0);
-  form->State().SetRandomPlay(true);
-  player.mode = mpPlaying;
-  TakeCalls();
-
-  Action("removemusicfile1")->trigger();
-  EXPECT_EQ(Entries(), (List{" /m/a.wav", " /m/b.wav"}));
-  EXPECT_EQ(TheList().ItemIndex(), -1);
-  EXPECT_TRUE(Action("random1")->isChecked());
-
-  Action("removemusicfile1")->trigger();
-  EXPECT_EQ(Entries(), (List{" /m/a.wav", " /m/b.wav"}));
-  EXPECT_TRUE(TakeCalls().empty());
-  EXPECT_EQ(player.mode, mpPlaying);
-}
-
-TEST_F(EditingCommandsTest, RemoveAllTurnsOnlyRandomPlayOff) {
+// The new-list button empties the list, and the mode it turns off shows on
+// both of its controls while the other stays on.
+TEST_F(EditingCommandsTest, TheNewListButtonShowsRandomPlayOffAndContinuousPlayOn) {
   SetList({"<random>", "<autoplay>", " /m/a.wav"}, -1);
   form->State().SetRandomPlay(true);
   form->State().SetContinuousPlay(true);
-  random.draws = {2};
-  form->PlayStep(1);
-  ASSERT_TRUE(form->State().Played(2));
-  player.mode = mpPlaying;
-  TakeCalls();
 
   Button("TB_New")->click();
 
   EXPECT_TRUE(Entries().empty());
-  EXPECT_EQ(TheList().ItemIndex(), -1);
   EXPECT_FALSE(Action("random1")->isChecked());
   EXPECT_FALSE(Button("TB_Random")->isChecked());
   EXPECT_TRUE(Action("autorepeat1")->isChecked());
   EXPECT_TRUE(Button("TB_AutoPlay")->isChecked());
-  EXPECT_TRUE(form->State().Played(2));
-  EXPECT_EQ(form->State().ShuffleSize(), 3);
-  EXPECT_TRUE(TakeCalls().empty());
 }
 
 TEST_F(EditingCommandsTest, CopyIsOfferedOnlyWithASelection) {
@@ -114,27 +44,6 @@ TEST_F(EditingCommandsTest, CopyIsOfferedOnlyWithASelection) {
   Widget<QMenu>("PopupMenu1")->popup({0, 0});
   EXPECT_TRUE(Action("copyto1")->isEnabled());
   Widget<QMenu>("PopupMenu1")->hide();
-}
-
-TEST_F(EditingCommandsTest, CopyPutsTheCopyTextOnTheClipboard) {
-  const QByteArray longPath = '/' + QByteArray(149, 'p');
-  const struct {
-    QByteArray entry;
-    QString clipboard;
-  } cases[] = {
-      {' ' + longPath, QString::fromLatin1(longPath.left(100))},
-      {"</m/failed.wav>", "/m/failed.wav>"},
-      {"<autoplay>", "autoplay>"},
-      {' ' + QString::fromUtf8("/曲.mp3").toUtf8(), QString::fromUtf8("/曲.mp3")},
-      {" ", "left alone"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.entry.toStdString());
-    QGuiApplication::clipboard()->setText("left alone");
-    SetList({" /m/other.wav", c.entry}, 1);
-    Action("copyto1")->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), c.clipboard);
-  }
 }
 
 // The real media dialog, answered the way a person would: it shows the names

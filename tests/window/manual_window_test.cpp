@@ -1,7 +1,7 @@
 #include "Help.h"
 #include "platform/mdk_error.h"
+#include "support/control/stuck_pipe.h"
 #include "support/form_fixture.h"
-#include "support/stuck_pipe.h"
 
 #include <QApplication>
 #include <QDir>

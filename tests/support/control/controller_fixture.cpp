@@ -13,9 +13,9 @@ void ControllerTest::Rebuild(MediaPlayer& withPlayer, bool pollsByItself) {
   control =
       std::make_unique<PlayerController>(ControllerPlatform{.player = withPlayer,
                                                             .random = random,
-                                                            .ui = effects,
                                                             .programDirectory = programDir.path(),
-                                                            .pollsByItself = pollsByItself});
+                                                            .pollsByItself = pollsByItself},
+                                         effects);
 }
 
 void ControllerTest::SetList(const std::vector<QByteArray>& entries, int selected) {

@@ -1,10 +1,10 @@
 #include "platform/mdk_error.h"
-#include "support/form_fixture.h"
-#include "support/write_protect.h"
+#include "platform/media_player.h"
+#include "support/control/controller_fixture.h"
+#include "support/control/write_protect.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 #include <algorithm>
 #include <ctime>
 #include <fcntl.h>
@@ -35,20 +35,21 @@ private:
   QString saved_;
 };
 
-class HandOffReaderTest : public FormTest {
+class HandOffReaderTest : public ControllerTest {
 protected:
   HandOffReaderTest() {
-    form = std::make_unique<TForm1>(FormPlatform{.player = openPlayer,
-                                                 .tray = tray,
-                                                 .dialogs = dialogs,
-                                                 .random = random,
-                                                 .programDirectory = programDir.path(),
-                                                 .handOffDirectories = {extraDir.path()},
-                                                 .pollsByItself = false});
-    // The window replaced here closed its player on the way out.
+    control = std::make_unique<PlayerController>(
+        ControllerPlatform{.player = openPlayer,
+                           .random = random,
+                           .programDirectory = programDir.path(),
+                           .handOffDirectories = {extraDir.path()},
+                           .pollsByItself = false},
+        effects);
+    // The controller replaced here closed its player on the way out.
     TakeCalls();
   }
-  ~HandOffReaderTest() override { form.reset(); }
+  // The controller closes its player as it goes, and this player goes first.
+  ~HandOffReaderTest() override { control.reset(); }
 
   static void Drop(const QString& dir, const QString& name, const QByteArray& bytes) {
     QFile file(dir + '/' + name);
@@ -58,11 +59,6 @@ protected:
   static QStringList FilesIn(const QString& dir) {
     return QDir(dir).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-  }
-  std::vector<std::string> PlayerCalls() {
-    std::vector<std::string> calls = TakeCalls();
-    std::erase_if(calls, [](const std::string& call) { return call.starts_with("Tray"); });
-    return calls;
   }
 
   QTemporaryDir extraDir;
@@ -74,13 +70,13 @@ protected:
 // the cost of one open.
 TEST_F(HandOffReaderTest, AScansFilesJoinTheListAndTheLastStaysSelectedAndPlaying) {
   SetList({"/m/x.wav"}, 0);
-  form->PlayStep(0);
+  control->PlayStep(0);
   Drop(programDir.path(), "mdk_tmp1.tmp", "/m/a.wav");
   Drop(programDir.path(), "mdk_tmp22.tmp", QByteArray("/m/b1.wav\0/m/b2.wav\0", 20));
   Drop(extraDir.path(), "mdk_tmp4.tmp", "/m/d.wav");
   TakeCalls();
 
-  form->Timer1Timer();
+  control->Tick();
 
   const std::vector<QByteArray> entries = Entries();
   ASSERT_EQ(entries.size(), 5u);
@@ -92,7 +88,7 @@ TEST_F(HandOffReaderTest, AScansFilesJoinTheListAndTheLastStaysSelectedAndPlayin
   EXPECT_EQ(*(b1 + 1), "/m/b2.wav");
   EXPECT_NE(std::find(entries.begin() + 1, entries.begin() + 4, "/m/a.wav"), entries.begin() + 4);
   EXPECT_EQ(entries[4], "/m/d.wav");
-  EXPECT_EQ(PlayerCalls(), (std::vector<std::string>{"Stop", "Open /m/d.wav", "Play"}));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Stop", "Open /m/d.wav", "Play"}));
   EXPECT_EQ(TheList().ItemIndex(), 4);
   EXPECT_EQ(openPlayer.mode, mpPlaying);
   EXPECT_TRUE(FilesIn(programDir.path()).isEmpty());
@@ -111,10 +107,10 @@ TEST_F(HandOffReaderTest, LeavesAloneWhatIsNotAHandOffFile) {
   ASSERT_EQ(mkfifo(QFile::encodeName(dir + "/mdk_tmp6.tmp").constData(), 0600), 0);
   const QStringList before = FilesIn(dir);
 
-  form->ReadHandOffFiles();
+  control->ReadHandOffFiles();
 
   EXPECT_TRUE(Entries().empty());
-  EXPECT_TRUE(PlayerCalls().empty());
+  EXPECT_TRUE(TakeCalls().empty());
   EXPECT_EQ(FilesIn(dir), before);
 }
 
@@ -136,12 +132,12 @@ TEST_F(HandOffReaderTest, TheEntryIsTheFilesWholeTextOrItUpToAFirstNul) {
     TakeCalls();
     Drop(programDir.path(), "mdk_tmp7.tmp", c.content);
 
-    form->ReadHandOffFiles();
+    control->ReadHandOffFiles();
 
     EXPECT_EQ(Entries(), c.entries);
     EXPECT_TRUE(FilesIn(programDir.path()).isEmpty());
     if (c.entries.empty()) {
-      EXPECT_TRUE(PlayerCalls().empty()) << "nothing to play: nothing is stopped";
+      EXPECT_TRUE(TakeCalls().empty()) << "nothing to play: nothing is stopped";
     }
   }
 }
@@ -152,7 +148,7 @@ TEST_F(HandOffReaderTest, ARelativeNamePlaysFromTheProgramDirectoryAndTheCallers
   ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
   Drop(programDir.path(), "mdk_tmp1.tmp", "clip.wav");
 
-  form->ReadHandOffFiles();
+  control->ReadHandOffFiles();
 
   ASSERT_EQ(openPlayer.opens.size(), 1u);
   EXPECT_EQ(openPlayer.opens[0].first, "clip.wav");
@@ -169,7 +165,7 @@ TEST_F(HandOffReaderTest, AnErrorWhileTakingLosesNoFileAndLeavesTheCallersDirect
   // Playing with nothing open: stopping it fails.
   openPlayer.mode = mpPlaying;
 
-  EXPECT_THROW(form->ReadHandOffFiles(), MdkError);
+  EXPECT_THROW(control->ReadHandOffFiles(), MdkError);
   EXPECT_EQ(QDir::currentPath(), QFileInfo(elsewhere.path()).canonicalFilePath());
   std::vector<QByteArray> entries = Entries();
   std::sort(entries.begin(), entries.end());
@@ -183,9 +179,9 @@ TEST_F(HandOffReaderTest, AFileThatCannotBeDeletedIsTakenOnce) {
   if (!protection.Active())
     GTEST_SKIP() << "no way here to make a directory refuse deletions";
 
-  form->Timer1Timer();
-  form->Timer1Timer();
-  form->Timer1Timer();
+  control->Tick();
+  control->Tick();
+  control->Tick();
 
   EXPECT_EQ(Entries(), std::vector<QByteArray>{"/m/a.wav"});
   EXPECT_EQ(FilesIn(extraDir.path()), QStringList{"mdk_tmp1.tmp"});
@@ -204,7 +200,7 @@ TEST_F(HandOffReaderTest, PartFilesLeftByKilledLaunchesGoFreshOnesStay) {
     Drop(dir, ".mdk_part_new456", "/m/being-written.wav");
   }
 
-  form->ReadHandOffFiles();
+  control->ReadHandOffFiles();
 
   for (const QString& dir : {programDir.path(), extraDir.path()}) {
     EXPECT_EQ(FilesIn(dir), QStringList{".mdk_part_new456"}) << dir.toStdString();
@@ -214,7 +210,7 @@ TEST_F(HandOffReaderTest, PartFilesLeftByKilledLaunchesGoFreshOnesStay) {
   // The directories were cleared just now: the next scans, a second apart,
   // leave the listing alone.
   age(programDir.filePath(".mdk_part_new456"));
-  form->ReadHandOffFiles();
+  control->ReadHandOffFiles();
   EXPECT_EQ(FilesIn(programDir.path()), QStringList{".mdk_part_new456"});
 }
 

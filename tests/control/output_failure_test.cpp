@@ -1,15 +1,14 @@
-#include "support/form_fixture.h"
-#include "support/wait.h"
+#include "support/control/controller_fixture.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <algorithm>
 
 namespace {
 
 // A broken sound or video output fails every file the same way: nothing is
 // marked, the user is told once, and neither the retry of continuous play
 // nor the poll nor a draw goes on trying the rest of the list.
-class OutputFailureTest : public FormTest {
+class OutputFailureTest : public ControllerTest {
 protected:
   void BreakOutput() {
     for (const char* name : {"/m/a.wav", "/m/b.wav", "/m/c.wav", "/m/d.wav"})
@@ -47,35 +46,35 @@ TEST_F(OutputFailureTest, MarksNothingTellsOnceAndDoesNotLoop) {
     errors.clear();
     log.calls.clear();
     BreakOutput();
-    form->State().SetRandomPlay(c.random);
-    form->State().SetContinuousPlay(c.continuous);
+    control->State().SetRandomPlay(c.random);
+    control->State().SetContinuousPlay(c.continuous);
     const std::vector<QByteArray> entries = List(c.random, c.continuous);
     SetList(entries, int(entries.size()) - 4); // the first file
 
-    EXPECT_FALSE(form->PlayStep(c.step));
+    EXPECT_FALSE(control->PlayStep(c.step));
     for (int tick = 0; tick < 3; ++tick)
-      form->Timer1Timer();
-    form->nextfile1Click();
+      control->Tick();
+    control->NextFile();
     QCoreApplication::processEvents();
 
     EXPECT_EQ(Entries(), entries) << "no entry is marked";
     EXPECT_EQ(Opens(), 2) << "one open for the step, one for the next button; none by the poll";
     EXPECT_EQ(errors.size(), 1) << errors.join(" | ").toStdString();
     EXPECT_TRUE(errors.value(0).contains("sound output")) << errors.value(0).toStdString();
-    EXPECT_EQ(form->State().Tray(), TrayState::Stopped);
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(control->State().Tray(), TrayState::Stopped);
+    EXPECT_EQ(effects.busyDepth, 0);
   }
 }
 
 TEST_F(OutputFailureTest, AFileThatOpensEndsTheFailureAndANoticeIsShown) {
   BreakOutput();
   SetList(List(false, false), 0);
-  form->PlayStep(0);
+  control->PlayStep(0);
   player.outputFailing.clear();
   player.outputNotice = "No sound output was found";
-  EXPECT_TRUE(form->PlayStep(1));
+  EXPECT_TRUE(control->PlayStep(1));
   player.outputFailing.insert("/m/c.wav");
-  form->PlayStep(1);
+  control->PlayStep(1);
   QCoreApplication::processEvents();
   EXPECT_EQ(errors.size(), 3) << errors.join(" | ").toStdString();
   EXPECT_EQ(errors.value(1), "No sound output was found");

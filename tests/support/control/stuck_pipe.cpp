@@ -1,4 +1,4 @@
-#include "support/stuck_pipe.h"
+#include "support/control/stuck_pipe.h"
 
 #include <QFile>
 #include <chrono>

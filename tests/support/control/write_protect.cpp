@@ -1,4 +1,4 @@
-#include "support/write_protect.h"
+#include "support/control/write_protect.h"
 
 #include <QFile>
 #include <fcntl.h>
