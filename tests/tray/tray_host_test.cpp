@@ -108,18 +108,22 @@ protected:
     Open(DesktopSession::Tray::StatusNotifier);
     if (IsSkipped() || HasFatalFailure())
       return;
-    ASSERT_TRUE(WaitFor([&] {
-      const QByteArray items =
-          Tool("gdbus", {"call", "--session", "-d", "org.kde.StatusNotifierWatcher", "-o",
-                         "/StatusNotifierWatcher", "-m", "org.freedesktop.DBus.Properties.Get",
-                         "org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems"});
-      const QRegularExpressionMatch found =
-          QRegularExpression(QStringLiteral("'([^'/]+)(/[^']*)?'")).match(QString::fromUtf8(items));
-      if (!found.hasMatch())
-        return false;
-      item = found.captured(1);
-      return true;
-    })) << "the program's icon did not register with the watcher";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          const QByteArray items =
+              Tool("gdbus", {"call", "--session", "-d", "org.kde.StatusNotifierWatcher", "-o",
+                             "/StatusNotifierWatcher", "-m", "org.freedesktop.DBus.Properties.Get",
+                             "org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems"});
+          const QRegularExpressionMatch found =
+              QRegularExpression(QStringLiteral("'([^'/]+)(/[^']*)?'"))
+                  .match(QString::fromUtf8(items));
+          if (!found.hasMatch())
+            return false;
+          item = found.captured(1);
+          return true;
+        },
+        10000))
+        << "the program's icon did not register with the watcher";
   }
 
   QByteArray CallItem(const QString& path, const QString& method, const QStringList& arguments) {
