@@ -14,10 +14,10 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
@@ -29,18 +29,26 @@ const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
 const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kMarkPath = QStringLiteral("/test/mark");
+const QString kMarkInterface = QStringLiteral("io.github.mellowdeck.TestMark");
+// A call's command and the announcement that the command queues, with a
+// step to spare.
+constexpr int kQueuedSteps = 3;
 
-// What a desktop's media controls hear.
+// What a desktop's media controls hear, and the marks the test sends after
+// it on the service's connection.
 class ChangeListener : public QObject {
   Q_OBJECT
 public:
   std::vector<QVariantMap> changes;
+  int marks = 0;
 
 public slots:
   void PropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&) {
     if (interface == kPlayer)
       changes.push_back(changed);
   }
+  void Mark() { ++marks; }
 };
 
 // Answers on the service's connection from a thread of its own. The service's
@@ -80,6 +88,8 @@ protected:
     service = std::make_unique<MprisService>(*form, player, *serviceSide);
     clientSide->connect(kService, kPath, kProperties, QStringLiteral("PropertiesChanged"),
                         &listener, SLOT(PropertiesChanged(QString, QVariantMap, QStringList)));
+    clientSide->connect(QString(), kMarkPath, kMarkInterface, QStringLiteral("Mark"), &listener,
+                        SLOT(Mark()));
     barrierThread.start();
     barrier.moveToThread(&barrierThread);
     serviceSide->registerObject(QStringLiteral("/test/barrier"), &barrier,
@@ -164,18 +174,30 @@ protected:
     return metadata;
   }
   // Lets queued commands run and what they announce travel through the bus.
-  void Settle(int ms = 100) {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // Zero-time timers run in the order they were set: a command queued by a
+  // call has run once a timer set after it has, and its announcement, which
+  // it queues in turn, once the next one has. The bus keeps one sender's
+  // messages in order, so a mark that the service's connection sends after
+  // that arrives after everything it announced.
+  void Settle() {
+    for (int round = 0; round < kQueuedSteps; ++round) {
+      bool ran = false;
+      // Its end takes the timer with it, should the wait run out first.
+      const QObject context;
+      QTimer::singleShot(0, &context, [&ran] { ran = true; });
+      ASSERT_TRUE(WaitFor([&] { return ran; }));
+    }
+    const int marks = listener.marks;
+    serviceSide->send(
+        QDBusMessage::createSignal(kMarkPath, kMarkInterface, QStringLiteral("Mark")));
+    ASSERT_TRUE(WaitFor([&] { return listener.marks > marks; })) << "the mark never arrived";
   }
   // What was announced since the last look; when something is expected, it
-  // is waited for, and then a little longer for anything after it.
+  // is waited for, and then all that was sent with it.
   std::vector<QVariantMap> TakeChanges(bool expected = true) {
     if (expected)
       WaitFor([&] { return !listener.changes.empty(); }, 5000);
-    Settle(expected ? 100 : 300);
+    Settle();
     return std::exchange(listener.changes, {});
   }
 
