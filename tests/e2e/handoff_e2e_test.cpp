@@ -67,6 +67,8 @@ protected:
   }
   ~HandOffToTheRunningCopy() override {
     // Ended while its bus still runs, so that it goes as it would on a desktop.
+    if (firstCopy)
+      StopProcess(*firstCopy);
     firstCopy.reset();
     client.reset();
     QDBusConnection::disconnectFromBus(QStringLiteral("mdk-e2e-client"));
@@ -167,7 +169,8 @@ TEST_F(HandOffToTheRunningCopy, AFirstCopyLeftIdleTakesALaterLaunchsFileAtOnce) 
         return said.contains("the poll rests");
       },
       15000))
-      << "the status poll never came to rest; the copy said:\n"
+      << "the status poll never came to rest (no \"the poll rests\" from mellowdeck.poll); "
+         "the copy said:\n"
       << said.toStdString();
   ASSERT_FALSE(Heard(sound));
 
