@@ -2,10 +2,10 @@
 #include "display_server.h"
 #include "platform/gst_media_player.h"
 #include "support/skip_missing.h"
+#include "support/wait.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
 
@@ -51,9 +51,9 @@ TEST_P(DefaultSinksOnDisplay, PlayToTheEnd) {
   EXPECT_EQ(player.Mode(), mpPlaying);
   QElapsedTimer clock;
   clock.start();
-  while (player.Mode() != mpStopped && clock.elapsed() < fixture.durationMs + 10000)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(player.Mode(), mpStopped) << "still not at the end after " << clock.elapsed() << " ms";
+  EXPECT_TRUE(WaitWithoutEvents([&] { return player.Mode() == mpStopped; },
+                                int(fixture.durationMs) + 10000))
+      << "still not at the end after " << clock.elapsed() << " ms";
   EXPECT_NO_THROW(player.Close());
 }
 

@@ -5,17 +5,20 @@
 #include "rules/runtime_paths.h"
 #include "support/control/write_protect.h"
 #include "support/program_fixture.h"
+#include "support/session_bus.h"
 #include "support/skip_missing.h"
 #include "support/wait.h"
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTest>
-#include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <ctime>
 #include <fcntl.h>
@@ -23,6 +26,8 @@
 #include <sys/stat.h>
 
 namespace {
+
+const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
 
 class HandOffEndToEnd : public ProgramTest {
 protected:
@@ -48,6 +53,70 @@ protected:
   QTemporaryDir mediaDir;
 };
 
+// The running copy on a session bus of the test's own, where its media
+// controls name the file it plays: sound alone cannot tell one copy of the
+// sample from another, and the hand-off must play the right one.
+class HandOffToTheRunningCopy : public HandOffEndToEnd {
+protected:
+  HandOffToTheRunningCopy() {
+    if (!bus.Problem().isEmpty())
+      return;
+    environment = bus.Environment(environment);
+    client = std::make_unique<QDBusConnection>(
+        QDBusConnection::connectToBus(bus.Address(), QStringLiteral("mdk-e2e-client")));
+  }
+  ~HandOffToTheRunningCopy() override {
+    // Ended while its bus still runs, so that it goes as it would on a desktop.
+    if (firstCopy)
+      StopProcess(*firstCopy);
+    firstCopy.reset();
+    client.reset();
+    QDBusConnection::disconnectFromBus(QStringLiteral("mdk-e2e-client"));
+  }
+  void SetUp() override {
+    if (!bus.Problem().isEmpty())
+      MDK_SKIP_MISSING() << bus.Problem().toStdString();
+  }
+
+  // A call as the media controls make it; an error reply while the player is
+  // not on the bus.
+  QDBusMessage Call(const QString& interface, const QString& method,
+                    const QVariantList& arguments = {}) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.mpris.MediaPlayer2.mellowdeck"),
+        QStringLiteral("/org/mpris/MediaPlayer2"), interface, method);
+    call.setArguments(arguments);
+    return client->call(call, QDBus::Block, 2000);
+  }
+  // The title and the URL that the copy announces for what it plays.
+  QString Playing() {
+    const QDBusMessage reply = Call(QStringLiteral("org.freedesktop.DBus.Properties"),
+                                    QStringLiteral("Get"), {kPlayer, QStringLiteral("Metadata")});
+    const QVariant metadata = reply.arguments().value(0).value<QDBusVariant>().variant();
+    if (reply.type() != QDBusMessage::ReplyMessage || !metadata.canConvert<QDBusArgument>())
+      return {};
+    QVariantMap map;
+    metadata.value<QDBusArgument>() >> map;
+    return map.value(QStringLiteral("xesam:title")).toString() + " <" +
+           map.value(QStringLiteral("xesam:url")).toString() + '>';
+  }
+  static QString Announced(const QString& path) {
+    return QFileInfo(path).fileName() + " <" +
+           QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded()) + '>';
+  }
+  // Waits until the copy plays that file; what it last named otherwise.
+  ::testing::AssertionResult Plays(const QString& path) {
+    QString playing;
+    if (WaitFor([&] { return (playing = Playing()) == Announced(path); }, 10000))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the running copy plays \"" << playing.toStdString()
+                                         << "\", not \"" << Announced(path).toStdString() << '"';
+  }
+
+  SessionBus bus;
+  std::unique_ptr<QDBusConnection> client;
+};
+
 TEST_F(HandOffEndToEnd, ASecondLaunchHandsOverItsArgumentsAndEndsWithOne) {
   const auto lock = HoldLock();
   QTemporaryDir workingDir;
@@ -64,42 +133,69 @@ TEST_F(HandOffEndToEnd, ASecondLaunchHandsOverItsArgumentsAndEndsWithOne) {
   EXPECT_TRUE(NoHandOffFilesLeft());
 }
 
-TEST_F(HandOffEndToEnd, TheRunningCopyTakesTheFilesOfASecondLaunch) {
+// The launch's files join the list and the last of them plays at once, as
+// files opened in the window do.
+TEST_F(HandOffToTheRunningCopy, TheRunningCopyTakesTheFilesOfASecondLaunch) {
   const QString sound = CaptureSound();
   StartFirstCopy();
   EXPECT_FALSE(Heard(sound));
-  EXPECT_EQ(SecondLaunch(Samples({"a.wav", "b.wav", "c.wav"})), 1);
+  const QStringList samples = Samples({"a.wav", "b.wav", "c.wav"});
+  EXPECT_EQ(SecondLaunch(samples), 1);
+  EXPECT_TRUE(Plays(samples[2]));
   EXPECT_TRUE(WaitFor([&] { return Heard(sound); }, 10000)) << "the running copy played nothing";
+  // The others wait before it, in the launch's order.
+  Call(kPlayer, QStringLiteral("Previous"));
+  EXPECT_TRUE(Plays(samples[1]));
   EXPECT_TRUE(WaitFor([&] { return NoHandOffFilesLeft(); }));
   EXPECT_EQ(firstCopy->state(), QProcess::Running);
 }
 
 // Left alone, the first copy's status poll comes to rest; a file handed over
-// then is still taken the moment it arrives.
-TEST_F(HandOffEndToEnd, AFirstCopyLeftIdleTakesALaterLaunchsFileAtOnce) {
+// then is still taken the moment it arrives, with no tick left to find it.
+TEST_F(HandOffToTheRunningCopy, AFirstCopyLeftIdleTakesALaterLaunchsFileAtOnce) {
   ASSERT_TRUE(EnsurePrivateDirectory(fallbackDir.toStdString()));
   const timespec longAgo[] = {{0, UTIME_OMIT}, {std::time(nullptr) - 60, 0}};
   for (const QString& dir : {programDir.path(), fallbackDir})
     ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(dir).constData(), longAgo, 0), 0);
   const QString sound = CaptureSound();
+  environment.insert("QT_LOGGING_RULES", "mellowdeck.poll.debug=true");
+  // A pipe is no console: without this, Qt may send the lines to the system log.
+  environment.insert("QT_FORCE_STDERR_LOGGING", "1");
   StartFirstCopy();
-  // Well past the poll's last tick with anything to do.
-  QTest::qWait(4000);
+  QByteArray said;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        said += firstCopy->readAllStandardError();
+        return said.contains("the poll rests");
+      },
+      15000))
+      << "the status poll never came to rest (no \"the poll rests\" from mellowdeck.poll); "
+         "the copy said:\n"
+      << said.toStdString();
   ASSERT_FALSE(Heard(sound));
 
-  EXPECT_EQ(SecondLaunch(Samples({"a.wav"})), 1);
+  const QStringList samples = Samples({"handed while idle.wav"});
+  EXPECT_EQ(SecondLaunch(samples), 1);
+  EXPECT_TRUE(Plays(samples[0]));
   EXPECT_TRUE(WaitFor([&] { return Heard(sound); }, 10000)) << "the idle copy played nothing";
   EXPECT_TRUE(WaitFor([&] { return NoHandOffFilesLeft(); }));
 }
 
-TEST_F(HandOffEndToEnd, FilesLeftBeforeTheFirstCopyStartedAreCollectedAtStart) {
-  const QStringList samples = Samples({"a.wav", "b.wav"});
+// One scan at the start takes both, the program's directory before the
+// runtime folder: the runtime folder's file, the last one taken, plays, and
+// the other waits before it in the list.
+TEST_F(HandOffToTheRunningCopy, FilesLeftBeforeTheFirstCopyStartedAreCollectedAtStart) {
+  const QStringList samples = Samples({"beside the program.wav", "in the runtime folder.wav"});
   ASSERT_TRUE(
       WriteHandOffFileIn(programDir.path().toStdString(), samples[0].toStdString(), random));
   ASSERT_TRUE(EnsurePrivateDirectory(fallbackDir.toStdString()));
   ASSERT_TRUE(WriteHandOffFileIn(fallbackDir.toStdString(), samples[1].toStdString(), random));
   const QString sound = CaptureSound();
   StartFirstCopy();
+  EXPECT_TRUE(Plays(samples[1]));
+  // Alone in the list, the last file would be its own previous one.
+  Call(kPlayer, QStringLiteral("Previous"));
+  EXPECT_TRUE(Plays(samples[0])) << "the file beside the program is not in the list";
   EXPECT_TRUE(WaitFor([&] { return Heard(sound); }, 10000)) << "the running copy played nothing";
   EXPECT_TRUE(WaitFor([&] { return NoHandOffFilesLeft(); }));
 }
@@ -157,12 +253,12 @@ TEST_F(HandOffEndToEnd, AStormOfLaunchesLosesNothingAndKeepsEachLaunchsOrder) {
     return std::any_of(launches.begin(), launches.end(),
                        [](const auto& launch) { return launch->state() != QProcess::NotRunning; });
   };
-  QElapsedTimer bound;
-  bound.start();
-  while (running() && bound.elapsed() < 30000) {
-    form->ReadHandOffFiles();
-    QTest::qWait(5);
-  }
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        form->ReadHandOffFiles();
+        return !running();
+      },
+      30000));
   for (const auto& launch : launches) {
     ASSERT_EQ(launch->state(), QProcess::NotRunning);
     EXPECT_EQ(launch->exitStatus(), QProcess::NormalExit);

@@ -52,8 +52,10 @@ protected:
                                      QStringList{QStringLiteral("--player=mellowdeck")} + arguments)
                                  .trimmed());
   }
+  // Long enough for the player's start: the first status it is asked for
+  // waits on its opening the file.
   bool Becomes(const QStringList& query, const QString& expected) {
-    return WaitFor([&] { return Ctl(query) == expected; }, 5000);
+    return WaitFor([&] { return Ctl(query) == expected; }, 10000);
   }
   // Everything the program says on the bus from now on.
   void Monitor() {
@@ -62,7 +64,8 @@ protected:
                   {QStringLiteral("monitor"), QStringLiteral("--session"), QStringLiteral("--dest"),
                    QStringLiteral("org.mpris.MediaPlayer2.mellowdeck")});
     ASSERT_TRUE(monitor.waitForStarted());
-    ASSERT_TRUE(WaitFor([&] { return monitor.bytesAvailable() > 0; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return monitor.bytesAvailable() > 0; }, 10000))
+        << "gdbus monitor did not start";
   }
   QString Heard() {
     heard += QString::fromUtf8(monitor.readAllStandardOutput());

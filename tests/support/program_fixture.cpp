@@ -83,7 +83,8 @@ bool ProgramTest::LockIsHeld() const {
 
 void ProgramTest::StartFirstCopy(const QStringList& arguments, const QString& workingDirectory) {
   firstCopy = Launch(arguments, workingDirectory);
-  ASSERT_TRUE(WaitFor([&] { return LockIsHeld() && QFileInfo(fallbackDir).isDir(); }));
+  ASSERT_TRUE(WaitFor([&] { return LockIsHeld() && QFileInfo(fallbackDir).isDir(); }, 10000))
+      << "the first copy did not come up";
 }
 
 QStringList ProgramTest::HandOffFilesIn(const QString& dir) const {

@@ -4,14 +4,27 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+namespace {
+
+bool Poll(const std::function<bool()>& condition, int timeoutMs, bool runEvents) {
   QElapsedTimer clock;
   clock.start();
   while (!condition()) {
     if (clock.elapsed() > timeoutMs)
       return condition();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (runEvents)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QThread::msleep(2);
   }
   return true;
+}
+
+} // namespace
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+  return Poll(condition, timeoutMs, true);
+}
+
+bool WaitWithoutEvents(const std::function<bool()>& condition, int timeoutMs) {
+  return Poll(condition, timeoutMs, false);
 }

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int kStartBoundMs = 10000;
+constexpr int kHostRestarts = 3;
 
 } // namespace
 
@@ -27,7 +28,10 @@ DesktopSession::DesktopSession(Tray tray) {
   if (tray == Tray::StatusNotifier) {
     // The host brings its own watcher; an item can register once the watcher
     // says that a host is there.
-    Start(tray_, host, {QStringLiteral("--watcher"), QStringLiteral("--bottom")});
+    const auto startHost = [&] {
+      Start(tray_, host, {QStringLiteral("--watcher"), QStringLiteral("--bottom")});
+    };
+    startHost();
     const auto hostRegistered = [&] {
       return Run(QStringLiteral("gdbus"),
                  {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("-d"),
@@ -38,9 +42,23 @@ DesktopSession::DesktopSession(Tray tray) {
                   QStringLiteral("IsStatusNotifierHostRegistered")})
           .contains("true");
     };
-    if (!WaitFor(hostRegistered, kStartBoundMs))
-      problem_ =
-          host + " did not register as a host within " + QString::number(kStartBoundMs) + " ms";
+    // Now and then the host dies while it starts, on a reply from the bus
+    // that it does not expect; a desktop would start it again, and so does
+    // the session, a few times and within the same bound.
+    int restarts = 0;
+    const bool registered = WaitFor(
+        [&] {
+          if (tray_.state() == QProcess::NotRunning && restarts < kHostRestarts) {
+            ++restarts;
+            startHost();
+            return false;
+          }
+          return hostRegistered();
+        },
+        kStartBoundMs);
+    if (!registered)
+      problem_ = host + " did not register as a host within " + QString::number(kStartBoundMs) +
+                 " ms (started " + QString::number(1 + restarts) + " times)";
     return;
   }
   Start(tray_, host,

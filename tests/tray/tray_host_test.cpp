@@ -6,7 +6,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QThread>
 #include <QToolButton>
 
 namespace {
@@ -26,7 +25,21 @@ protected:
       MDK_SKIP_MISSING() << session->Problem().toStdString();
     environment = session->Environment(environment);
     StartFirstCopy({QStringLiteral(MDK_SOURCE_DIR "/samples/mellow-chime.wav")});
-    ASSERT_TRUE(WaitFor([&] { return MainWindow().has_value(); }, 10000));
+    // The tray icon's window is the program's too; the main window is the
+    // wide one. Its menus are wide and carry the same name, so it is known by
+    // its id from here on, which hiding does not change.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          for (const WindowBox& window : VisibleWindows())
+            if (window.geometry.width() > 100 &&
+                Tool("xdotool", {"getwindowname", window.id}).trimmed() == "Mellowdeck") {
+              mainWindow = window.id;
+              return true;
+            }
+          return false;
+        },
+        10000))
+        << "the main window did not show";
   }
 
   QByteArray Tool(const QString& program, const QStringList& arguments) const {
@@ -61,11 +74,9 @@ protected:
     return windows;
   }
 
-  // The tray icon's window is the program's too; the main window is the wide one.
   std::optional<WindowBox> MainWindow() const {
     for (const WindowBox& window : VisibleWindows())
-      if (window.geometry.width() > 100 &&
-          Tool("xdotool", {"getwindowname", window.id}).trimmed() == "Mellowdeck")
+      if (window.id == mainWindow)
         return window;
     return std::nullopt;
   }
@@ -88,6 +99,7 @@ protected:
   }
 
   std::unique_ptr<DesktopSession> session;
+  QByteArray mainWindow;
 };
 
 class StatusNotifierTray : public TrayOnDesktop {
@@ -96,18 +108,22 @@ protected:
     Open(DesktopSession::Tray::StatusNotifier);
     if (IsSkipped() || HasFatalFailure())
       return;
-    ASSERT_TRUE(WaitFor([&] {
-      const QByteArray items =
-          Tool("gdbus", {"call", "--session", "-d", "org.kde.StatusNotifierWatcher", "-o",
-                         "/StatusNotifierWatcher", "-m", "org.freedesktop.DBus.Properties.Get",
-                         "org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems"});
-      const QRegularExpressionMatch found =
-          QRegularExpression(QStringLiteral("'([^'/]+)(/[^']*)?'")).match(QString::fromUtf8(items));
-      if (!found.hasMatch())
-        return false;
-      item = found.captured(1);
-      return true;
-    })) << "the program's icon did not register with the watcher";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          const QByteArray items =
+              Tool("gdbus", {"call", "--session", "-d", "org.kde.StatusNotifierWatcher", "-o",
+                             "/StatusNotifierWatcher", "-m", "org.freedesktop.DBus.Properties.Get",
+                             "org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems"});
+          const QRegularExpressionMatch found =
+              QRegularExpression(QStringLiteral("'([^'/]+)(/[^']*)?'"))
+                  .match(QString::fromUtf8(items));
+          if (!found.hasMatch())
+            return false;
+          item = found.captured(1);
+          return true;
+        },
+        10000))
+        << "the program's icon did not register with the watcher";
   }
 
   QByteArray CallItem(const QString& path, const QString& method, const QStringList& arguments) {
@@ -210,41 +226,59 @@ protected:
 };
 
 TEST_F(XEmbedTray, ASingleClickDoesNothingADoubleClickRestores) {
-  ASSERT_TRUE(WaitFor([&] { return TrayIcon().has_value(); })) << "no tray icon";
+  ASSERT_TRUE(WaitFor([&] { return TrayIcon().has_value(); }, 10000)) << "no tray icon";
   ClickHideButton();
-  const QByteArray icon = TrayIcon()->id;
-  Tool("xdotool", {"mousemove", "--sync", "--window", icon, "8", "8", "click", "1"});
-  // Longer than any double-click interval: a single click has had its chance.
-  QThread::msleep(1000);
-  EXPECT_FALSE(MainWindow().has_value());
+  const WindowBox icon = *TrayIcon();
+  const size_t hidden = VisibleWindows().size();
+  Tool("xdotool", {"mousemove", "--sync", "--window", icon.id, "8", "8", "click", "1"});
+  // The icon takes its clicks in order: once the menu of a later right click
+  // is up, the single click has been handled and had its chance to restore.
+  Tool("xdotool", {"click", "3"});
+  ASSERT_TRUE(WaitFor([&] { return VisibleWindows().size() > hidden; })) << "no menu";
+  EXPECT_FALSE(MainWindow().has_value()) << "a single click restored the window";
+  Tool("xdotool", {"key", "Escape"});
+  ASSERT_TRUE(WaitFor([&] { return VisibleWindows().size() == hidden; })) << "the menu stayed";
   Tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
   EXPECT_TRUE(WaitFor([&] { return MainWindow().has_value(); }));
 }
 
 TEST_F(XEmbedTray, TheContextRequestPopsOneMenuAtTheMouse) {
-  ASSERT_TRUE(WaitFor([&] { return TrayIcon().has_value(); })) << "no tray icon";
+  ASSERT_TRUE(WaitFor([&] { return TrayIcon().has_value(); }, 10000)) << "no tray icon";
   const WindowBox icon = *TrayIcon();
   const std::vector<WindowBox> before = VisibleWindows();
-  Tool("xdotool", {"mousemove", "--sync", "--window", icon.id, "8", "8", "click", "3"});
-  ASSERT_TRUE(WaitFor([&] { return VisibleWindows().size() > before.size(); })) << "no menu";
-  QThread::msleep(300);
-  std::vector<WindowBox> added = VisibleWindows();
-  std::erase_if(added, [&](const WindowBox& window) {
-    return std::any_of(before.begin(), before.end(),
-                       [&](const WindowBox& old) { return old.id == window.id; });
-  });
-  ASSERT_EQ(added.size(), 1u) << "more than one menu popped up";
-  const auto menu = added.begin();
+  const auto added = [&] {
+    std::vector<WindowBox> windows = VisibleWindows();
+    std::erase_if(windows, [&](const WindowBox& window) {
+      return std::any_of(before.begin(), before.end(),
+                         [&](const WindowBox& old) { return old.id == window.id; });
+    });
+    return windows;
+  };
   const QPoint mouse = icon.geometry.topLeft() + QPoint(8, 8);
   // A menu that does not fit below and to the right of the mouse opens above
   // or to the left of it: one of its corners is where the mouse is.
-  const QRect box = menu->geometry;
-  const int nearest = std::min({(box.topLeft() - mouse).manhattanLength(),
-                                (box.topRight() - mouse).manhattanLength(),
-                                (box.bottomLeft() - mouse).manhattanLength(),
-                                (box.bottomRight() - mouse).manhattanLength()});
-  EXPECT_LE(nearest, 24) << "menu at " << box.x() << "," << box.y() << " for a click at "
-                         << mouse.x() << "," << mouse.y();
+  const auto nearestCorner = [&](const QRect& box) {
+    return std::min({(box.topLeft() - mouse).manhattanLength(),
+                     (box.topRight() - mouse).manhattanLength(),
+                     (box.bottomLeft() - mouse).manhattanLength(),
+                     (box.bottomRight() - mouse).manhattanLength()});
+  };
+  Tool("xdotool", {"mousemove", "--sync", "--window", icon.id, "8", "8", "click", "3"});
+  // Waited for until it is up where it belongs; what is up then is checked.
+  std::vector<WindowBox> menus;
+  WaitFor([&] {
+    menus = added();
+    return !menus.empty() && nearestCorner(menus.front().geometry) <= 24;
+  });
+  ASSERT_FALSE(menus.empty()) << "no menu";
+  ASSERT_EQ(menus.size(), 1u) << "more than one menu popped up";
+  const QRect box = menus.front().geometry;
+  EXPECT_LE(nearestCorner(box), 24) << "menu at " << box.x() << "," << box.y() << " for a click at "
+                                    << mouse.x() << "," << mouse.y();
+  // A second menu of the same click would be up before the first takes a key.
+  Tool("xdotool", {"key", "Escape"});
+  EXPECT_TRUE(WaitFor([&] { return VisibleWindows().size() == before.size(); }))
+      << "a menu is left after the one at the mouse closed";
 }
 
 } // namespace
