@@ -5,7 +5,9 @@
 #include "support/captured_errors.h"
 #include "support/wait.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileSystemWatcher>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -40,10 +42,14 @@ TEST(HandOffWatch, AFileArrivingDuringARunIsReadByTheNextRunNotInsideIt) {
     ++runs;
     deepest = std::max(deepest, ++depth);
     if (runs == 1) {
+      // A watcher of the test's own sees the same change: once it has, the
+      // watch has had its chance to start a run inside this one.
+      QFileSystemWatcher probe({dir.path()});
+      bool probed = false;
+      QObject::connect(&probe, &QFileSystemWatcher::directoryChanged, [&] { probed = true; });
       EXPECT_TRUE(WriteHandOffFileIn(dir.path().toStdString(), "/m/b.wav", random));
-      // The change is delivered here if anywhere; a run nested in this one
-      // would end the wait early.
-      WaitFor([&] { return runs > 1; }, 1000);
+      EXPECT_TRUE(WaitFor([&] { return probed; }, 10000));
+      QCoreApplication::processEvents();
     }
     --depth;
   });
