@@ -81,6 +81,7 @@ TForm1::TForm1(const FormPlatform& platform, QWidget* parent)
   SetUpLook();
   BuildMenus();
   BindCommands();
+  BindPositionControls();
   // The program ends when this window closes (Closed), and only then: a
   // hidden main window must not let the closing of another window end it.
   QApplication::setQuitOnLastWindowClosed(false);

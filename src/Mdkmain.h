@@ -98,6 +98,7 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   // UiEffects.
@@ -113,6 +114,7 @@ private:
   void SetUpLook();
   void BuildMenus();
   void BindCommands();
+  void BindPositionControls();
   void BindCommand(QAction* action, void (TForm1::*handler)());
   void BindCommand(QAbstractButton* button, void (TForm1::*handler)());
   void RunHandler(const std::function<void()>& handler);

@@ -37,6 +37,10 @@ PlayerController::PlayerController(const ControllerPlatform& platform, UiEffects
   if (pollsByItself_)
     poll_->start();
 
+  // The end of a file is acted on when it comes, not at the next tick: the
+  // next file of continuous play follows at once, and whoever shows the
+  // player sees it stopped.
+  player_.OnEnded = [this] { Perform([this] { Tick(); }); };
   // Whatever changed the state (a command, a hand-off, the desktop's
   // controls), the commands it allows follow within one turn of the loop.
   connect(&state_, &PlayerState::Changed, this, [this] {
@@ -47,6 +51,7 @@ PlayerController::PlayerController(const ControllerPlatform& platform, UiEffects
 
 PlayerController::~PlayerController() {
   Finish();
+  player_.OnEnded = nullptr;
 }
 
 bool PlayerController::CanRun(Command command) const {

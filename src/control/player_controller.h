@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -99,6 +100,15 @@ public:
   void LoadList();
   void SaveList();
 
+  // Where the open media is and how loud everything plays. Seeking works
+  // while a media plays or pauses, and keeps it playing or paused.
+  bool CanSeek() const;
+  void SeekTo(std::int64_t positionMs);
+  void SeekBy(std::int64_t offsetMs);
+  double Volume() const;
+  // Kept within 0 (silent) and 1 (full).
+  void SetVolume(double level);
+
   // Playback.
   int CountPlayable() const;
   void StopPlayback();
@@ -123,6 +133,9 @@ public:
 signals:
   // The command states, the counter or the progress changed; once per change.
   void DisplayChanged();
+  // The open media was sent to a new position, in milliseconds.
+  void Seeked(std::int64_t positionMs);
+  void VolumeChanged(double level);
 
 private:
   struct PendingStep;

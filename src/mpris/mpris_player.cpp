@@ -39,6 +39,9 @@ MprisPlayer::MprisPlayer(QObject* exported, PlayerController& controller, QDBusC
     RefreshSoon();
   });
   connect(&controller_, &PlayerController::DisplayChanged, this, &MprisPlayer::RefreshSoon);
+  connect(&controller_, &PlayerController::VolumeChanged, this, &MprisPlayer::RefreshSoon);
+  connect(&controller_, &PlayerController::Seeked, this,
+          [this](std::int64_t positionMs) { emit Seeked(qlonglong(positionMs) * 1000); });
   announced_ = Announced();
 }
 
@@ -76,14 +79,16 @@ void MprisPlayer::SetShuffle(bool on) {
     Later([this] { controller_.Run(Command::RandomPlay); });
 }
 
+QString MprisPlayer::TrackId() const {
+  return QStringLiteral("/io/github/mellowdeck/track/%1").arg(trackNumber_);
+}
+
 QVariantMap MprisPlayer::Metadata() const {
   const PlayerState& state = controller_.State();
   if (state.CurrentFile().isEmpty())
     return {{QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(kNoTrack))}};
   QVariantMap metadata{
-      {QStringLiteral("mpris:trackid"),
-       QVariant::fromValue(
-           QDBusObjectPath(QStringLiteral("/io/github/mellowdeck/track/%1").arg(trackNumber_)))},
+      {QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(TrackId()))},
       {QStringLiteral("xesam:url"),
        QString::fromLatin1(QUrl::fromLocalFile(state.CurrentFile()).toEncoded())},
       {QStringLiteral("xesam:title"), QString::fromLocal8Bit(state.CurrentTitle())},
@@ -152,10 +157,31 @@ void MprisPlayer::Play() {
   Later([this] { controller_.Run(Command::Play); });
 }
 
-// The player cannot seek (CanSeek is false): both calls are ignored.
-void MprisPlayer::Seek(qlonglong) {}
+double MprisPlayer::Volume() const {
+  return controller_.Volume();
+}
 
-void MprisPlayer::SetPosition(const QDBusObjectPath&, qlonglong) {}
+// A level below silence is silence, one above full is full.
+void MprisPlayer::SetVolume(double level) {
+  Later([this, level] { controller_.SetVolume(level); });
+}
+
+bool MprisPlayer::CanSeek() const {
+  return controller_.CanSeek();
+}
+
+// Offsets and positions come in microseconds; a seek past either end stops
+// at that end.
+void MprisPlayer::Seek(qlonglong offset) {
+  Later([this, offset] { controller_.SeekBy(offset / 1000); });
+}
+
+// Only for the track that plays: a position meant for another one is stale.
+void MprisPlayer::SetPosition(const QDBusObjectPath& track, qlonglong position) {
+  if (track.path() != TrackId() || position < 0)
+    return;
+  Later([this, position] { controller_.SeekTo(position / 1000); });
+}
 
 void MprisPlayer::OpenUri(const QString& uri, const QDBusMessage& call) {
   // Told by its length before anything is made of it: parsing and keeping a
@@ -217,7 +243,9 @@ QVariantMap MprisPlayer::Announced() const {
           {QStringLiteral("CanGoNext"), CanGoNext()},
           {QStringLiteral("CanGoPrevious"), CanGoPrevious()},
           {QStringLiteral("CanPlay"), CanPlay()},
-          {QStringLiteral("CanPause"), CanPause()}};
+          {QStringLiteral("CanPause"), CanPause()},
+          {QStringLiteral("CanSeek"), CanSeek()},
+          {QStringLiteral("Volume"), Volume()}};
 }
 
 void MprisPlayer::Refresh() {

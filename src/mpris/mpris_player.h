@@ -41,11 +41,12 @@ public:
   QString PlaybackStatus() const;
   QString LoopStatus() const;
   void SetLoopStatus(const QString& status);
-  // Neither speed nor volume is the player's to change: both stay at 1.
+  // The speed is not the player's to change: it stays at 1.
   double Rate() const { return 1.0; }
   void SetRate(double) {}
-  double Volume() const { return 1.0; }
-  void SetVolume(double) {}
+  // The level as a desktop mixer's slider shows it (see MediaPlayer).
+  double Volume() const;
+  void SetVolume(double level);
   bool Shuffle() const;
   void SetShuffle(bool on);
   QVariantMap Metadata() const;
@@ -54,7 +55,7 @@ public:
   bool CanGoPrevious() const;
   bool CanPlay() const;
   bool CanPause() const;
-  bool CanSeek() const { return false; }
+  bool CanSeek() const;
   bool CanControl() const { return true; }
 
 public slots:
@@ -77,6 +78,8 @@ private:
   // What PropertiesChanged announces: every property but the position,
   // which clients read when they need it.
   QVariantMap Announced() const;
+  // The object path that names the track open now.
+  QString TrackId() const;
   void RefreshSoon();
   void Refresh();
   void Later(std::function<void()> command);

@@ -9,6 +9,9 @@
 #include "platform/log_categories.h"
 #include "platform/mdk_error.h"
 
+#include <QCoreApplication>
+#include <QObject>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gst/gst.h>
@@ -183,7 +186,7 @@ void TakeDown(GstElement* pipeline) {
 
 class GstMediaPlayer::Media {
 public:
-  Media() = default;
+  explicit Media(std::function<void()> ended) : ended_(std::move(ended)) {}
   ~Media() { Close(); }
   Media(const Media&) = delete;
   Media& operator=(const Media&) = delete;
@@ -200,6 +203,9 @@ public:
   std::int64_t Position();
   int Error() const { return error_; }
   std::string TakeOutputNotice();
+  void Seek(std::int64_t positionMs);
+  double Volume() const { return volume_; }
+  void SetVolume(double level);
 
 private:
   enum class Requested { Stopped, Playing, Paused };
@@ -211,6 +217,9 @@ private:
   bool Change(const std::function<bool(GstElement*)>& change);
   void GiveUp();
   void NoteSilentOutputs();
+  void WatchForTheEnd();
+  void StopWatching();
+  static GstBusSyncReply OnMessage(GstBus* bus, GstMessage* message, gpointer media);
 
   std::string fileName_;
   int error_ = 0;
@@ -230,6 +239,11 @@ private:
   bool toldNoSound_ = false;
   bool toldNoVideo_ = false;
   std::string outputNotice_;
+  // The level the user chose, as a mixer's slider shows it.
+  double volume_ = 1.0;
+  // Tells of an end in the event loop; queued calls die with it.
+  QObject endNotices_;
+  std::function<void()> ended_;
   // Takes closed pipelines down: freeing a MIDI synthesiser waits about
   // 100 ms for its sound font to unload, which the next Open must not sit
   // through.
@@ -290,6 +304,8 @@ void GstMediaPlayer::Media::Open() {
   halted_ = false;
   lengthMs_ = 0;
   error_ = 0;
+  SetVolume(volume_);
+  WatchForTheEnd();
   qCDebug(MediaLog) << "opened" << path.c_str() << "in" << MillisecondsSince(started) << "ms";
   NoteSilentOutputs();
 }
@@ -316,6 +332,7 @@ std::string GstMediaPlayer::Media::TakeOutputNotice() {
 void GstMediaPlayer::Media::Close() {
   if (pipeline_ == nullptr)
     return;
+  StopWatching();
   window_.reset();
   // READY stops the streaming threads; the slow rest is left to the releaser.
   GstElement* pipeline = pipeline_;
@@ -332,11 +349,42 @@ void GstMediaPlayer::Media::Close() {
 // down there whenever the stuck call returns.
 void GstMediaPlayer::Media::GiveUp() {
   qCDebug(MediaLog) << "the pipeline of" << fileName_.c_str() << "is left to its stuck call thread";
+  StopWatching();
   window_.reset();
   GstElement* pipeline = pipeline_;
   calls_.Abandon([pipeline] { TakeDown(pipeline); });
   pipeline_ = nullptr;
   sound_ = video_ = {};
+}
+
+// The end and a failure are seen on a streaming thread the moment they are
+// posted, and told in the event loop; the messages stay on the bus for
+// ReadBus, which is what acts on them.
+GstBusSyncReply GstMediaPlayer::Media::OnMessage(GstBus*, GstMessage* message, gpointer media) {
+  const GstMessageType type = GST_MESSAGE_TYPE(message);
+  if (type == GST_MESSAGE_EOS || type == GST_MESSAGE_ERROR) {
+    auto* self = static_cast<Media*>(media);
+    QMetaObject::invokeMethod(
+        &self->endNotices_,
+        [self] {
+          if (self->ended_)
+            self->ended_();
+        },
+        Qt::QueuedConnection);
+  }
+  return GST_BUS_PASS;
+}
+
+void GstMediaPlayer::Media::WatchForTheEnd() {
+  const BusPtr bus(gst_element_get_bus(pipeline_), gst_object_unref);
+  gst_bus_set_sync_handler(bus.get(), &Media::OnMessage, this, nullptr);
+}
+
+// Before the pipeline leaves: a handler running now finishes with this
+// media alive, and its queued notice dies with endNotices_ at the latest.
+void GstMediaPlayer::Media::StopWatching() {
+  const BusPtr bus(gst_element_get_bus(pipeline_), gst_object_unref);
+  gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
 }
 
 void GstMediaPlayer::Media::RequireOpen() const {
@@ -493,10 +541,43 @@ std::int64_t GstMediaPlayer::Media::Position() {
   return position / GST_MSECOND;
 }
 
+void GstMediaPlayer::Media::Seek(std::int64_t positionMs) {
+  RequireOpen();
+  ReadBus();
+  const std::int64_t length = Length();
+  const std::int64_t target =
+      std::clamp<std::int64_t>(positionMs, 0, std::max<std::int64_t>(length, 0));
+  // A media at its end plays again from where it is sent, as after a stop.
+  if (atEnd_ && requested_ == Requested::Playing) {
+    atEnd_ = false;
+    requested_ = Requested::Stopped;
+  }
+  const bool ok = Change([target](GstElement* pipeline) {
+    return gst_element_seek_simple(pipeline, GST_FORMAT_TIME,
+                                   GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                   target * GST_MSECOND);
+  });
+  error_ = ok ? 0 : kErrorFailed;
+}
+
+// The sink's volume is linear in amplitude; the level a user sets is the
+// cube root of it, as desktop mixers' sliders are, so that equal steps of the
+// wheel sound like equal steps.
+void GstMediaPlayer::Media::SetVolume(double level) {
+  volume_ = std::clamp(level, 0.0, 1.0);
+  if (pipeline_ == nullptr)
+    return;
+  g_object_set(pipeline_, "volume", volume_ * volume_ * volume_, nullptr);
+}
+
 // The media layer is first needed by Open: until then it may still be getting
 // ready on the thread that the program's start gave it, while the window is
 // built.
-GstMediaPlayer::GstMediaPlayer() : media_(std::make_unique<Media>()) {}
+GstMediaPlayer::GstMediaPlayer()
+    : media_(std::make_unique<Media>([this] {
+        if (OnEnded)
+          OnEnded();
+      })) {}
 
 GstMediaPlayer::~GstMediaPlayer() = default;
 
@@ -546,4 +627,16 @@ int GstMediaPlayer::Error() const {
 
 std::string GstMediaPlayer::TakeOutputNotice() {
   return media_->TakeOutputNotice();
+}
+
+void GstMediaPlayer::Seek(std::int64_t positionMs) {
+  media_->Seek(positionMs);
+}
+
+double GstMediaPlayer::Volume() const {
+  return media_->Volume();
+}
+
+void GstMediaPlayer::SetVolume(double level) {
+  media_->SetVolume(level);
 }

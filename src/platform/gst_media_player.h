@@ -38,6 +38,9 @@ public:
   std::int64_t Position() override;
   int Error() const override;
   std::string TakeOutputNotice() override;
+  void Seek(std::int64_t positionMs) override;
+  double Volume() const override;
+  void SetVolume(double level) override;
 
 private:
   // The player itself, kept with the code that speaks to GStreamer, so that

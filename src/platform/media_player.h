@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Player modes as the program reads them; 3, 4 and 6 are never acted upon.
@@ -48,4 +49,16 @@ public:
   // What is wrong with an output that does not stop play (no sound device,
   // so the media plays silently), once; empty when there is nothing new.
   virtual std::string TakeOutputNotice() = 0;
+
+  // Moves the open media to a position in milliseconds, kept within it; a
+  // paused media stays paused there. Throws when no media is open.
+  virtual void Seek(std::int64_t positionMs) = 0;
+  // The level the user hears, 0 (silent) to 1 (full), for every media from
+  // now on, as a desktop mixer's slider sets it.
+  virtual double Volume() const = 0;
+  virtual void SetVolume(double level) = 0;
+
+  // Called from the event loop, soon after the open media came to its end or
+  // stopped on a failure: whoever plays on need not wait for a poll.
+  std::function<void()> OnEnded;
 };

@@ -175,4 +175,51 @@ TEST(PlayerControl, OpenFailuresLeaveNothingOpen) {
   }
 }
 
+// The end is told in the event loop as it comes, for every format; a media
+// closed before its end tells nothing.
+TEST(PlayerControl, TellsOfTheEndWhenItComes) {
+  GstMediaPlayer player;
+  int ends = 0;
+  player.OnEnded = [&] { ++ends; };
+  OpenFile(player, MediaFormat::Wav);
+  player.Play();
+  ASSERT_TRUE(WaitFor([&] { return ends > 0; }, kPlayBoundMs)) << "no end was told";
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(player.Mode(), mpStopped);
+
+  OpenFile(player, MediaFormat::Wav);
+  player.Play();
+  ASSERT_TRUE(WaitFor([&] { return player.Position() >= 100; }, kPlayBoundMs));
+  player.Close();
+  OpenFile(player, MediaFormat::Wav);
+  player.Play();
+  ASSERT_TRUE(WaitFor([&] { return ends > 1; }, kPlayBoundMs));
+  EXPECT_EQ(ends, 2) << "the closed media told of an end";
+}
+
+TEST(PlayerControl, SeekMovesThePositionAndKeepsPauseAndPlay) {
+  GstMediaPlayer player;
+  OpenFile(player, MediaFormat::Wav);
+  const std::int64_t length = player.Length();
+  ASSERT_GT(length, 600);
+  player.Play();
+  player.Pause();
+  player.Seek(length / 2);
+  EXPECT_EQ(player.Error(), 0);
+  EXPECT_EQ(player.Mode(), mpPaused);
+  EXPECT_TRUE(
+      WaitFor([&] { return std::abs(player.Position() - length / 2) <= kSlackMs; }, kPlayBoundMs))
+      << player.Position() << " ms after a seek to " << length / 2;
+
+  player.Play();
+  player.Seek(100);
+  EXPECT_EQ(player.Mode(), mpPlaying);
+  EXPECT_TRUE(WaitFor([&] { return player.Position() >= 100 && player.Position() < length / 2; },
+                      kPlayBoundMs))
+      << player.Position();
+  player.Seek(length * 2);
+  EXPECT_TRUE(WaitFor([&] { return player.Mode() == mpStopped; }, kPlayBoundMs))
+      << "a seek past the end ends the media";
+}
+
 } // namespace

@@ -37,11 +37,14 @@ class ChangeListener : public QObject {
 public:
   std::vector<QVariantMap> changes;
 
+  std::vector<qlonglong> seeked;
+
 public slots:
   void PropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&) {
     if (interface == kPlayer)
       changes.push_back(changed);
   }
+  void Seeked(qlonglong position) { seeked.push_back(position); }
 };
 
 // Answers on the service's connection from a thread of its own. The service's
@@ -83,6 +86,8 @@ protected:
                      [this](const QVariantMap& changed) { announced.push_back(changed); });
     clientSide->connect(kService, kPath, kProperties, QStringLiteral("PropertiesChanged"),
                         &listener, SLOT(PropertiesChanged(QString, QVariantMap, QStringList)));
+    clientSide->connect(kService, kPath, kPlayer, QStringLiteral("Seeked"), &listener,
+                        SLOT(Seeked(qlonglong)));
     barrierThread.start();
     barrier.moveToThread(&barrierThread);
     serviceSide->registerObject(QStringLiteral("/test/barrier"), &barrier,
@@ -453,6 +458,42 @@ TEST_F(MprisTest, AFloodOfCommandsRunsOnlyAFewOfThem) {
   const size_t opens = Opens().size();
   EXPECT_GE(opens, 1u);
   EXPECT_LE(opens, 10u) << "each command that runs opens a file";
+}
+
+TEST_F(MprisTest, SeeksTheTrackThatPlaysAndTellsWhereItWent) {
+  EXPECT_FALSE(Get(kPlayer, QStringLiteral("CanSeek")).toBool()) << "nothing is open";
+  SetList({" /m/a.wav"}, 0);
+  control->PlayStep(0);
+  player.length = 10'000;
+  player.position = 2'000;
+  ASSERT_TRUE(Get(kPlayer, QStringLiteral("CanSeek")).toBool());
+  const QString track = Metadata().value("mpris:trackid").value<QDBusObjectPath>().path();
+  TakeCalls();
+
+  Call(kPlayer, QStringLiteral("SetPosition"),
+       {QVariant::fromValue(QDBusObjectPath(track)), qlonglong(7'500'000)});
+  Call(kPlayer, QStringLiteral("SetPosition"),
+       {QVariant::fromValue(QDBusObjectPath(QStringLiteral("/io/github/mellowdeck/track/99"))),
+        qlonglong(1'000'000)});
+  Call(kPlayer, QStringLiteral("Seek"), {qlonglong(-3'000'000)});
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Seek 7500", "Seek 4500"}))
+      << "a position for another track is stale";
+  EXPECT_EQ(Get(kPlayer, QStringLiteral("Position")).toLongLong(), 4'500'000);
+  EXPECT_TRUE(WaitFor([&] { return listener.seeked.size() >= 2; }, 10000));
+  EXPECT_EQ(listener.seeked, (std::vector<qlonglong>{7'500'000, 4'500'000}));
+}
+
+TEST_F(MprisTest, VolumeIsReadWrittenAndAnnounced) {
+  EXPECT_EQ(Get(kPlayer, QStringLiteral("Volume")).toDouble(), 1.0);
+  TakeAnnounced();
+  for (const auto& [set, kept] : {std::pair{0.4, 0.4}, {-0.5, 0.0}, {3.0, 1.0}}) {
+    Set(QStringLiteral("Volume"), set);
+    EXPECT_EQ(player.volume, kept) << set;
+    EXPECT_EQ(Get(kPlayer, QStringLiteral("Volume")).toDouble(), kept) << set;
+    const std::vector<QVariantMap> changes = TakeAnnounced();
+    ASSERT_EQ(changes.size(), 1u) << set;
+    EXPECT_EQ(changes[0].value("Volume").toDouble(), kept);
+  }
 }
 
 } // namespace

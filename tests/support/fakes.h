@@ -6,6 +6,7 @@
 #include "platform/random_source.h"
 #include "platform/tray_shell.h"
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <set>
@@ -79,6 +80,16 @@ public:
   std::int64_t Position() override { return position; }
   int Error() const override { return error; }
   std::string TakeOutputNotice() override { return std::exchange(outputNotice, {}); }
+  void Seek(std::int64_t positionMs) override {
+    if (!open)
+      throw MdkError("The media is not open.");
+    position = std::clamp<std::int64_t>(positionMs, 0, length);
+    log_.Add("Seek " + std::to_string(position));
+  }
+  double Volume() const override { return volume; }
+  void SetVolume(double level) override { volume = std::clamp(level, 0.0, 1.0); }
+
+  double volume = 1.0;
 
 private:
   void Require(const char* call) {

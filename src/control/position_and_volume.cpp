@@ -1,0 +1,39 @@
+#include "control/player_controller.h"
+
+#include "platform/media_player.h"
+
+#include <algorithm>
+
+bool PlayerController::CanSeek() const {
+  const int mode = player_.Mode();
+  return mode == mpPlaying || mode == mpPaused;
+}
+
+void PlayerController::SeekTo(std::int64_t positionMs) {
+  if (!CanSeek())
+    return;
+  const std::int64_t length = player_.Length();
+  const std::int64_t target =
+      std::clamp<std::int64_t>(positionMs, 0, std::max<std::int64_t>(length, 0));
+  player_.Seek(target);
+  if (length != 0)
+    SetProgress(int(target * 100 / length));
+  emit Seeked(target);
+}
+
+void PlayerController::SeekBy(std::int64_t offsetMs) {
+  if (CanSeek())
+    SeekTo(player_.Position() + offsetMs);
+}
+
+double PlayerController::Volume() const {
+  return player_.Volume();
+}
+
+void PlayerController::SetVolume(double level) {
+  const double kept = std::clamp(level, 0.0, 1.0);
+  if (kept == player_.Volume())
+    return;
+  player_.SetVolume(kept);
+  emit VolumeChanged(kept);
+}
