@@ -50,11 +50,17 @@ PlayerController::StepOutcome PlayerController::PlaySelected() {
     return StepOutcome::Refused;
 
   const QByteArray fileName = FileNameForPlayStep(entry);
-  player_.SetFileName(fileName.toStdString());
   // Absolute now, while the directory the step runs in still resolves it.
   state_.SetCurrentMedia(QFileInfo(QFile::decodeName(fileName)).absoluteFilePath(),
                          FileNamePart(fileName, kCurrentTitleBytes));
   state_.SetTray(TrayState::Playing);
+  if (!continuing_.isEmpty() && fileName == continuing_) {
+    // The media layer went on with this file without a gap: it plays already.
+    continuing_.clear();
+    return StepOutcome::Opened;
+  }
+  PrepareContinuationAfter(index);
+  player_.SetFileName(fileName.toStdString());
   ui_.BeginBusy();
   try {
     player_.Open();
@@ -124,7 +130,7 @@ bool PlayerController::PlayStepFrom(int step, std::vector<PendingStep>& pending)
         haveResult = false;
       } else {
         SelectInOrder(nextStep);
-        const StepOutcome outcome = PlaySelected();
+        const StepOutcome outcome = lastOutcome_ = PlaySelected();
         if (outcome == StepOutcome::Opened)
           ReportOutputNotice();
         if (outcome == StepOutcome::Failed && state_.ContinuousPlay()) {

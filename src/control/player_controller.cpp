@@ -41,6 +41,9 @@ PlayerController::PlayerController(const ControllerPlatform& platform, UiEffects
   // next file of continuous play follows at once, and whoever shows the
   // player sees it stopped.
   player_.OnEnded = [this] { Perform([this] { Tick(); }); };
+  // Nothing is prepared until something plays here.
+  player_.PrepareNext({});
+  player_.OnContinued = [this](const std::string&) { Perform([this] { TakeContinuation(); }); };
   // Whatever changed the state (a command, a hand-off, the desktop's
   // controls), the commands it allows follow within one turn of the loop.
   connect(&state_, &PlayerState::Changed, this, [this] {
@@ -52,6 +55,7 @@ PlayerController::PlayerController(const ControllerPlatform& platform, UiEffects
 PlayerController::~PlayerController() {
   Finish();
   player_.OnEnded = nullptr;
+  player_.OnContinued = nullptr;
 }
 
 bool PlayerController::CanRun(Command command) const {
@@ -155,6 +159,7 @@ void PlayerController::RefreshStates() {
     return;
   try {
     FollowListAndMode();
+    PrepareContinuation();
   } catch (const MdkError&) {
     // A media layer that cannot tell its mode leaves the states as they are.
     // Not told here: the poll, woken by whatever called for this, meets the

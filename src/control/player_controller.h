@@ -142,6 +142,11 @@ private:
   enum class StepOutcome { Opened, NothingSelected, Refused, Failed };
 
   void RefreshStates();
+  // Tells the media layer which file continuous play goes on with, so that
+  // it follows the one playing without a gap; and takes the step when it did.
+  void PrepareContinuation();
+  void PrepareContinuationAfter(int index);
+  void TakeContinuation();
   // Sets the command states from the list and the player's mode; the mode.
   int FollowListAndMode();
   void RefreshStatesSoon();
@@ -182,4 +187,9 @@ private:
   bool finished_ = false;
   // Set from a failure of the sound or video output until a file opens again.
   bool outputFailing_ = false;
+  // The file the media layer was told to go on with, and, while its step is
+  // taken, the file that already plays.
+  QByteArray prepared_;
+  QByteArray continuing_;
+  StepOutcome lastOutcome_ = StepOutcome::NothingSelected;
 };

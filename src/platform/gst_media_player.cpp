@@ -11,12 +11,14 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gst/gst.h>
 #include <malloc.h>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -186,7 +188,8 @@ void TakeDown(GstElement* pipeline) {
 
 class GstMediaPlayer::Media {
 public:
-  explicit Media(std::function<void()> ended) : ended_(std::move(ended)) {}
+  Media(std::function<void()> ended, std::function<void(const std::string&)> continued)
+      : ended_(std::move(ended)), continued_(std::move(continued)) {}
   ~Media() { Close(); }
   Media(const Media&) = delete;
   Media& operator=(const Media&) = delete;
@@ -206,6 +209,7 @@ public:
   void Seek(std::int64_t positionMs);
   double Volume() const { return volume_; }
   void SetVolume(double level);
+  void PrepareNext(const std::string& fileName);
 
 private:
   enum class Requested { Stopped, Playing, Paused };
@@ -220,6 +224,8 @@ private:
   void WatchForTheEnd();
   void StopWatching();
   static GstBusSyncReply OnMessage(GstBus* bus, GstMessage* message, gpointer media);
+  static void OnAboutToFinish(GstElement* playbin, gpointer media);
+  void TellInLoop(std::function<void()> tell);
 
   std::string fileName_;
   int error_ = 0;
@@ -244,6 +250,14 @@ private:
   // Tells of an end in the event loop; queued calls die with it.
   QObject endNotices_;
   std::function<void()> ended_;
+  std::function<void(const std::string&)> continued_;
+  // The next file, as the streaming thread takes it at the end of the one
+  // playing, and the one it took, until it starts.
+  std::mutex nextMutex_;
+  std::string next_;
+  std::string continuing_;
+  // The length of the file that ends, in nanoseconds, read as it ends.
+  gint64 endingLength_ = 0;
   // Takes closed pipelines down: freeing a MIDI synthesiser waits about
   // 100 ms for its sound font to unload, which the next Open must not sit
   // through.
@@ -274,6 +288,13 @@ void GstMediaPlayer::Media::Open() {
     throw;
   }
   pipeline_ = MakePlaybin(path, sound, video);
+  {
+    // A short file is read whole while it prerolls, and the playbin asks for
+    // what follows right then: the next file is prepared before the open.
+    const std::lock_guard lock(nextMutex_);
+    continuing_.clear();
+  }
+  g_signal_connect(pipeline_, "about-to-finish", G_CALLBACK(&Media::OnAboutToFinish), this);
   sound_ = sound;
   video_ = video;
   window_ = std::move(window);
@@ -361,18 +382,77 @@ void GstMediaPlayer::Media::GiveUp() {
 // posted, and told in the event loop; the messages stay on the bus for
 // ReadBus, which is what acts on them.
 GstBusSyncReply GstMediaPlayer::Media::OnMessage(GstBus*, GstMessage* message, gpointer media) {
+  auto* self = static_cast<Media*>(media);
   const GstMessageType type = GST_MESSAGE_TYPE(message);
   if (type == GST_MESSAGE_EOS || type == GST_MESSAGE_ERROR) {
-    auto* self = static_cast<Media*>(media);
-    QMetaObject::invokeMethod(
-        &self->endNotices_,
-        [self] {
-          if (self->ended_)
-            self->ended_();
-        },
-        Qt::QueuedConnection);
+    self->TellInLoop([self] {
+      if (self->ended_)
+        self->ended_();
+    });
+  } else if (type == GST_MESSAGE_STREAM_START) {
+    std::string started;
+    {
+      const std::lock_guard lock(self->nextMutex_);
+      started = std::exchange(self->continuing_, {});
+    }
+    if (!started.empty()) {
+      // The start reaches the output with the last buffer of the file before
+      // still to be heard: the file changes, for whoever shows it, when that
+      // has played out. The output still counts in the file before here.
+      gint64 position = 0;
+      if (!gst_element_query_position(self->pipeline_, GST_FORMAT_TIME, &position))
+        position = self->endingLength_;
+      const int left = int(std::max<gint64>(self->endingLength_ - position, 0) / GST_MSECOND);
+      self->TellInLoop([self, started, left] {
+        QTimer::singleShot(left, &self->endNotices_, [self, started] {
+          self->fileName_ = started;
+          self->lengthMs_ = 0;
+          if (self->continued_)
+            self->continued_(started);
+        });
+      });
+    }
   }
   return GST_BUS_PASS;
+}
+
+void GstMediaPlayer::Media::TellInLoop(std::function<void()> tell) {
+  QMetaObject::invokeMethod(&endNotices_, std::move(tell), Qt::QueuedConnection);
+}
+
+// The playbin asks for what follows once it has read the whole file, while
+// the file's end still waits in the output; what is handed over here plays
+// from the first sample after it.
+void GstMediaPlayer::Media::OnAboutToFinish(GstElement* playbin, gpointer media) {
+  auto* self = static_cast<Media*>(media);
+  const std::lock_guard lock(self->nextMutex_);
+  if (self->next_.empty())
+    return;
+  gchar* uri = gst_filename_to_uri(self->next_.c_str(), nullptr);
+  if (uri == nullptr)
+    return;
+  gint64 length = 0;
+  self->endingLength_ =
+      gst_element_query_duration(playbin, GST_FORMAT_TIME, &length) && length > 0 ? length : 0;
+  g_object_set(playbin, "uri", uri, nullptr);
+  g_free(uri);
+  qCDebug(MediaLog) << "going on without a gap with" << self->next_.c_str();
+  self->continuing_ = std::exchange(self->next_, {});
+}
+
+void GstMediaPlayer::Media::PrepareNext(const std::string& fileName) {
+  std::string path;
+  if (!fileName.empty()) {
+    try {
+      path = ResolveMediaPath(fileName);
+    } catch (const MdkError&) {
+      // A name that cannot be resolved is left to the ordinary step, which
+      // reports it as it reports every failed open.
+      path.clear();
+    }
+  }
+  const std::lock_guard lock(nextMutex_);
+  next_ = path;
 }
 
 void GstMediaPlayer::Media::WatchForTheEnd() {
@@ -385,6 +465,7 @@ void GstMediaPlayer::Media::WatchForTheEnd() {
 void GstMediaPlayer::Media::StopWatching() {
   const BusPtr bus(gst_element_get_bus(pipeline_), gst_object_unref);
   gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
+  g_signal_handlers_disconnect_by_data(pipeline_, this);
 }
 
 void GstMediaPlayer::Media::RequireOpen() const {
@@ -574,10 +655,15 @@ void GstMediaPlayer::Media::SetVolume(double level) {
 // ready on the thread that the program's start gave it, while the window is
 // built.
 GstMediaPlayer::GstMediaPlayer()
-    : media_(std::make_unique<Media>([this] {
-        if (OnEnded)
-          OnEnded();
-      })) {}
+    : media_(std::make_unique<Media>(
+          [this] {
+            if (OnEnded)
+              OnEnded();
+          },
+          [this](const std::string& fileName) {
+            if (OnContinued)
+              OnContinued(fileName);
+          })) {}
 
 GstMediaPlayer::~GstMediaPlayer() = default;
 
@@ -639,4 +725,8 @@ double GstMediaPlayer::Volume() const {
 
 void GstMediaPlayer::SetVolume(double level) {
   media_->SetVolume(level);
+}
+
+void GstMediaPlayer::PrepareNext(const std::string& fileName) {
+  media_->PrepareNext(fileName);
 }

@@ -41,6 +41,7 @@ public:
   void Seek(std::int64_t positionMs) override;
   double Volume() const override;
   void SetVolume(double level) override;
+  void PrepareNext(const std::string& fileName) override;
 
 private:
   // The player itself, kept with the code that speaks to GStreamer, so that

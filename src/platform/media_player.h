@@ -58,7 +58,17 @@ public:
   virtual double Volume() const = 0;
   virtual void SetVolume(double level) = 0;
 
+  // The file to go on with, without a gap, when the open media comes to its
+  // end while playing; empty for none. Set before Open for the media it
+  // opens (a short file is read whole while it opens), and changed at any
+  // time before its end. The media layer may not manage it (then the media
+  // ends as usual).
+  virtual void PrepareNext(const std::string& fileName) = 0;
+
   // Called from the event loop, soon after the open media came to its end or
   // stopped on a failure: whoever plays on need not wait for a poll.
   std::function<void()> OnEnded;
+  // Called from the event loop once the prepared file really plays, seamless
+  // after the one before: it is now the open media.
+  std::function<void(const std::string& fileName)> OnContinued;
 };

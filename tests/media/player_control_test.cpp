@@ -222,4 +222,30 @@ TEST(PlayerControl, SeekMovesThePositionAndKeepsPauseAndPlay) {
       << "a seek past the end ends the media";
 }
 
+// A prepared file follows the one playing inside the same playback: no end
+// between them, the second is told as it starts, and the end comes after it.
+TEST(PlayerControl, APreparedFileFollowsWithoutAnEndBetween) {
+  for (MediaFormat next : {MediaFormat::Wav, MediaFormat::Mp3}) {
+    SCOPED_TRACE(FixtureFile(next).path);
+    GstMediaPlayer player;
+    std::vector<std::string> told;
+    QElapsedTimer played;
+    player.OnEnded = [&] { told.push_back("end"); };
+    player.OnContinued = [&](const std::string& file) { told.push_back(file); };
+    player.PrepareNext(FixtureFile(next).path);
+    OpenFile(player, MediaFormat::Wav);
+    const std::int64_t first = player.Length();
+    played.start();
+    player.Play();
+    ASSERT_TRUE(WaitFor([&] { return !told.empty(); }, kPlayBoundMs));
+    EXPECT_EQ(told.front(), FixtureFile(next).path);
+    EXPECT_GE(played.elapsed(), first - 100) << "went on before the first file ended";
+    EXPECT_EQ(player.Mode(), mpPlaying);
+    EXPECT_EQ(player.FileName(), FixtureFile(next).path);
+    ASSERT_TRUE(WaitFor([&] { return told.size() > 1; }, kPlayBoundMs));
+    EXPECT_EQ(told.back(), "end");
+    EXPECT_EQ(player.Mode(), mpStopped);
+  }
+}
+
 } // namespace

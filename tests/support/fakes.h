@@ -86,10 +86,12 @@ public:
     position = std::clamp<std::int64_t>(positionMs, 0, length);
     log_.Add("Seek " + std::to_string(position));
   }
+  void PrepareNext(const std::string& fileName) override { prepared = fileName; }
   double Volume() const override { return volume; }
   void SetVolume(double level) override { volume = std::clamp(level, 0.0, 1.0); }
 
   double volume = 1.0;
+  std::string prepared;
 
 private:
   void Require(const char* call) {

@@ -1,0 +1,43 @@
+#include "control/player_controller.h"
+
+#include "platform/media_player.h"
+#include "rules/entry_rules.h"
+
+// Continuous play in order goes on with the first playable entry after the
+// selected one, passing markers and failed entries as the steps of the poll
+// would. Random play draws only when it steps, so it is not prepared.
+void PlayerController::PrepareContinuation() {
+  if (player_.Mode() == mpPlaying)
+    PrepareContinuationAfter(list_.ItemIndex());
+}
+
+void PlayerController::PrepareContinuationAfter(int index) {
+  QByteArray next;
+  if (state_.ContinuousPlay() && !state_.RandomPlay()) {
+    const int count = list_.Count();
+    for (int walked = 0; walked < count; ++walked) {
+      index = index < count - 1 ? index + 1 : 0;
+      const QByteArray& entry = list_.Item(index);
+      if (!IsUnplayable(entry)) {
+        next = FileNameForPlayStep(entry);
+        break;
+      }
+    }
+  }
+  if (next == prepared_)
+    return;
+  prepared_ = next;
+  player_.PrepareNext(next.toStdString());
+}
+
+// The prepared file plays: the step that the end of the one before would
+// have taken is taken now, as it stands, and finds it playing already. Where
+// the list has changed so that the step leads elsewhere, it opens what it
+// leads to, as it always did.
+void PlayerController::TakeContinuation() {
+  continuing_ = std::exchange(prepared_, {});
+  lastOutcome_ = StepOutcome::Refused;
+  for (int tries = list_.Count(); tries > 0 && lastOutcome_ == StepOutcome::Refused; --tries)
+    PlayStep(+1);
+  continuing_.clear();
+}

@@ -1,0 +1,84 @@
+#include "platform/media_player.h"
+#include "support/control/controller_fixture.h"
+
+namespace {
+
+// Continuous play tells the media layer what follows, so that it can go on
+// without a gap; the step itself is taken when the next file really plays.
+class ContinuationTest : public ControllerTest {
+protected:
+  void PlayingWithContinuousPlay(const std::vector<QByteArray>& entries, int selected) {
+    SetList(entries, selected);
+    control->State().SetContinuousPlay(true);
+    control->Perform([this] { control->PlayStep(0); });
+    TakeCalls();
+  }
+  void Continued() {
+    ASSERT_TRUE(player.OnContinued);
+    player.OnContinued(player.prepared);
+  }
+};
+
+TEST_F(ContinuationTest, PreparesTheEntryThatTheStepWouldPlay) {
+  const struct {
+    const char* label;
+    std::vector<QByteArray> list;
+    int selected;
+    bool random;
+    std::string prepared;
+  } cases[] = {
+      {"the next", {"<autoplay>", " /m/a.wav", " /m/b.wav"}, 1, false, "/m/b.wav"},
+      {"past failed entries",
+       {"<autoplay>", " /m/a.wav", "</m/x.wav>", " /m/c.wav"},
+       1,
+       false,
+       "/m/c.wav"},
+      {"round past the markers", {"<autoplay>", " /m/a.wav", " /m/b.wav"}, 2, false, "/m/a.wav"},
+      {"itself, alone", {"<autoplay>", " /m/a.wav"}, 1, false, "/m/a.wav"},
+      {"nothing under random play",
+       {"<random>", "<autoplay>", " /m/a.wav", " /m/b.wav"},
+       2,
+       true,
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rebuild();
+    control->State().SetRandomPlay(c.random);
+    PlayingWithContinuousPlay(c.list, c.selected);
+    EXPECT_EQ(player.prepared, c.prepared);
+  }
+  control->State().SetContinuousPlay(false);
+  control->Perform([] {});
+  EXPECT_EQ(player.prepared, "") << "continuous play off prepares nothing";
+}
+
+TEST_F(ContinuationTest, TheStepIsTakenWhenTheNextFileRunsAndOpensNothing) {
+  PlayingWithContinuousPlay({"<autoplay>", " /m/a.wav", " /m/b.wav"}, 2);
+  ASSERT_EQ(player.prepared, "/m/a.wav");
+  EXPECT_EQ(TheList().ItemIndex(), 2) << "nothing moves before the next file plays";
+  EXPECT_EQ(control->Shown().counter, "2 / 2");
+
+  Continued();
+  EXPECT_EQ(TheList().ItemIndex(), 1) << "round past the marker, as the poll's steps went";
+  EXPECT_EQ(control->Shown().counter, "1 / 2");
+  EXPECT_EQ(control->State().CurrentTitle(), "a.wav");
+  EXPECT_EQ(control->State().Tray(), TrayState::Playing);
+  for (const std::string& call : TakeCalls())
+    EXPECT_FALSE(call.starts_with("Open") || call.starts_with("Play")) << call;
+  EXPECT_EQ(player.prepared, "/m/b.wav") << "and what follows it is prepared";
+}
+
+TEST_F(ContinuationTest, AListThatChangedMeanwhileIsFollowedAsItIsNow) {
+  PlayingWithContinuousPlay({"<autoplay>", " /m/a.wav", " /m/b.wav"}, 1);
+  ASSERT_EQ(player.prepared, "/m/b.wav");
+  TheList().Delete(2);
+  TheList().Add(" /m/new.wav");
+  // The media layer took the old answer before the change reached it.
+  player.OnContinued("/m/b.wav");
+  EXPECT_EQ(TheList().ItemIndex(), 2);
+  EXPECT_EQ(control->State().CurrentTitle(), "new.wav");
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Open /m/new.wav", "Play"}));
+}
+
+} // namespace
