@@ -25,6 +25,7 @@ bench: build
 	@$(BUILD)/bench/mdk_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@scripts/bench-process $(BUILD)
 	@scripts/bench-handoff $(BUILD)
+	@scripts/bench-gap $(BUILD)
 	@$(BUILD)/bench/mdk_soak 1000 100
 
 # A Debian package of the build: $(BUILD)/mellowdeck_<version>_<arch>.deb
