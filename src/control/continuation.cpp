@@ -8,10 +8,12 @@
 // would. Random play draws only when it steps, so it is not prepared.
 void PlayerController::PrepareContinuation() {
   if (player_.Mode() == mpPlaying)
-    PrepareContinuationAfter(list_.ItemIndex());
+    PrepareContinuationAfter(list_.ItemIndex(), false);
 }
 
-void PlayerController::PrepareContinuationAfter(int index) {
+// Before an open the media layer is told in any case: the file it was told
+// before may have gone with the media that took it.
+void PlayerController::PrepareContinuationAfter(int index, bool beforeOpen) {
   QByteArray next;
   if (state_.ContinuousPlay() && !state_.RandomPlay()) {
     const int count = list_.Count();
@@ -24,7 +26,7 @@ void PlayerController::PrepareContinuationAfter(int index) {
       }
     }
   }
-  if (next == prepared_)
+  if (next == prepared_ && !beforeOpen)
     return;
   prepared_ = next;
   player_.PrepareNext(next.toStdString());

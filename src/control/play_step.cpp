@@ -59,7 +59,7 @@ PlayerController::StepOutcome PlayerController::PlaySelected() {
     continuing_.clear();
     return StepOutcome::Opened;
   }
-  PrepareContinuationAfter(index);
+  PrepareContinuationAfter(index, true);
   player_.SetFileName(fileName.toStdString());
   ui_.BeginBusy();
   try {

@@ -145,7 +145,7 @@ private:
   // Tells the media layer which file continuous play goes on with, so that
   // it follows the one playing without a gap; and takes the step when it did.
   void PrepareContinuation();
-  void PrepareContinuationAfter(int index);
+  void PrepareContinuationAfter(int index, bool beforeOpen);
   void TakeContinuation();
   // Sets the command states from the list and the player's mode; the mode.
   int FollowListAndMode();

@@ -568,6 +568,18 @@ void GstMediaPlayer::Media::Pause() {
 void GstMediaPlayer::Media::Stop() {
   RequireOpen();
   ReadBus();
+  bool handedOn = false;
+  {
+    const std::lock_guard lock(nextMutex_);
+    handedOn = !std::exchange(continuing_, {}).empty();
+  }
+  if (handedOn) {
+    // The playbin holds the next file already, and would go on to it after
+    // a rewind without a word: the media is opened afresh, at its start.
+    qCDebug(MediaLog) << "a stop drops the file handed on; reopening" << fileName_.c_str();
+    Open();
+    return;
+  }
   if (window_)
     window_->Retire();
   bool ok = true;

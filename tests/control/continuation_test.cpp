@@ -81,4 +81,18 @@ TEST_F(ContinuationTest, AListThatChangedMeanwhileIsFollowedAsItIsNow) {
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Open /m/new.wav", "Play"}));
 }
 
+// The media that took the prepared file may be gone (a stop, a next): every
+// open tells the media layer again, whatever it was told before.
+TEST_F(ContinuationTest, EveryOpenPreparesAfresh) {
+  PlayingWithContinuousPlay({"<autoplay>", " /m/a.wav", " /m/b.wav", " /m/c.wav"}, 1);
+  ASSERT_EQ(player.prepared, "/m/b.wav");
+  player.prepared.clear();
+  control->Perform([this] { control->NextFile(); });
+  EXPECT_EQ(TheList().ItemIndex(), 2);
+  EXPECT_EQ(player.prepared, "/m/c.wav");
+  player.prepared.clear();
+  control->Perform([this] { control->PlaySelectedEntry(); });
+  EXPECT_EQ(player.prepared, "/m/c.wav");
+}
+
 } // namespace

@@ -248,4 +248,25 @@ TEST(PlayerControl, APreparedFileFollowsWithoutAnEndBetween) {
   }
 }
 
+// A stop after the next file was handed on forgets it: the file plays again
+// from its start, alone, and nothing is told as continued.
+TEST(PlayerControl, AStopForgetsTheFileHandedOn) {
+  GstMediaPlayer player;
+  std::vector<std::string> told;
+  player.OnEnded = [&] { told.push_back("end"); };
+  player.OnContinued = [&](const std::string& file) { told.push_back(file); };
+  player.PrepareNext(FixtureFile(MediaFormat::Mp3).path);
+  OpenFile(player, MediaFormat::Wav);
+  player.Play();
+  // A short file is read whole at once, so it is handed on early.
+  ASSERT_TRUE(WaitFor([&] { return player.Position() >= 200; }, kPlayBoundMs));
+  player.Stop();
+  EXPECT_EQ(player.Mode(), mpStopped);
+  EXPECT_EQ(player.Error(), 0);
+  player.Play();
+  ASSERT_TRUE(WaitFor([&] { return !told.empty(); }, kPlayBoundMs));
+  EXPECT_EQ(told, std::vector<std::string>{"end"});
+  EXPECT_EQ(player.FileName(), FixtureFile(MediaFormat::Wav).path);
+}
+
 } // namespace
