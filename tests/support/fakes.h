@@ -20,6 +20,8 @@
 struct CallLog {
   std::vector<std::string> calls;
   void Add(std::string call) { calls.push_back(std::move(call)); }
+  // The calls so far, leaving the log empty.
+  std::vector<std::string> Take() { return std::exchange(calls, {}); }
 };
 
 // A player that records its calls; opens of the names in `failing` throw.

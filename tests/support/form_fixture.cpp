@@ -26,16 +26,3 @@ void FormTest::SetList(const std::vector<QByteArray>& entries, int selected) {
   TheList().SetItems(entries);
   TheList().SetItemIndex(selected);
 }
-
-int FormTest::PlayedCount() const {
-  int played = 0;
-  for (int position = 0; position < PlayerState::kPlayedFlagCount; ++position)
-    played += form->State().Played(position) ? 1 : 0;
-  return played;
-}
-
-std::vector<std::string> FormTest::TakeCalls() {
-  std::vector<std::string> calls;
-  calls.swap(log.calls);
-  return calls;
-}

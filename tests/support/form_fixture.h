@@ -3,6 +3,7 @@
 #include "Mdkmain.h"
 #include "platform/widgets/error_box.h"
 #include "platform/widgets/list_box.h"
+#include "support/control/controller_fixture.h"
 #include "support/fakes.h"
 #include "support/find_widget.h"
 
@@ -36,9 +37,8 @@ public:
   QAction* Action(const char* name) const { return Widget<QAction>(name); }
   QToolButton* Button(const char* name) const { return Widget<QToolButton>(name); }
   ListBox* ListView() const { return Widget<ListBox>("ListBox1"); }
-  // How many positions the shuffle holds as played in its cycle.
-  int PlayedCount() const;
-  std::vector<std::string> TakeCalls();
+  int PlayedCount() const { return PlayedPositions(form->State()); }
+  std::vector<std::string> TakeCalls() { return log.Take(); }
 
   QTemporaryDir programDir;
   CallLog log;

@@ -27,15 +27,9 @@ QTimer* ControllerTest::Poll() const {
   return control->findChild<QTimer*>(QStringLiteral("Timer1"));
 }
 
-int ControllerTest::PlayedCount() const {
+int PlayedPositions(const PlayerState& state) {
   int played = 0;
   for (int position = 0; position < PlayerState::kPlayedFlagCount; ++position)
-    played += control->State().Played(position) ? 1 : 0;
+    played += state.Played(position) ? 1 : 0;
   return played;
-}
-
-std::vector<std::string> ControllerTest::TakeCalls() {
-  std::vector<std::string> calls;
-  calls.swap(log.calls);
-  return calls;
 }

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// How many positions the shuffle holds as played in its cycle.
+int PlayedPositions(const PlayerState& state);
+
 // The controller on recording fakes in a temporary program directory, with
 // a poll that runs only when a test calls Tick, and what it asks of a view
 // recorded.
@@ -27,9 +30,8 @@ public:
   Playlist& TheList() { return control->State().List(); }
   const CommandStates& States() const { return control->Shown().states; }
   QTimer* Poll() const;
-  // How many positions the shuffle holds as played in its cycle.
-  int PlayedCount() const;
-  std::vector<std::string> TakeCalls();
+  int PlayedCount() const { return PlayedPositions(control->State()); }
+  std::vector<std::string> TakeCalls() { return log.Take(); }
 
   QTemporaryDir programDir;
   CallLog log;
