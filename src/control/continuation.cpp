@@ -5,7 +5,8 @@
 
 // Continuous play in order goes on with the first playable entry after the
 // selected one, passing markers and failed entries as the steps of the poll
-// would. Random play draws only when it steps, so it is not prepared.
+// would. Random play goes on with what the step's draws would give: the step
+// taken when it plays draws from the same seed.
 void PlayerController::PrepareContinuation() {
   if (player_.Mode() == mpPlaying)
     PrepareContinuationAfter(list_.ItemIndex(), false);
@@ -15,7 +16,11 @@ void PlayerController::PrepareContinuation() {
 // before may have gone with the media that took it.
 void PlayerController::PrepareContinuationAfter(int index, bool beforeOpen) {
   QByteArray next;
-  if (state_.ContinuousPlay() && !state_.RandomPlay()) {
+  if (state_.ContinuousPlay() && state_.RandomPlay()) {
+    const int drawn = state_.PreviewRandomStep(list_.Count());
+    if (drawn >= 0)
+      next = FileNameForPlayStep(list_.Item(drawn));
+  } else if (state_.ContinuousPlay()) {
     const int count = list_.Count();
     for (int walked = 0; walked < count; ++walked) {
       index = index < count - 1 ? index + 1 : 0;
@@ -38,8 +43,11 @@ void PlayerController::PrepareContinuationAfter(int index, bool beforeOpen) {
 // leads to, as it always did.
 void PlayerController::TakeContinuation() {
   continuing_ = std::exchange(prepared_, {});
+  // The steps draw as the preview did, whatever the clock says now.
+  repeatDraws_ = true;
   lastOutcome_ = StepOutcome::Refused;
   for (int tries = list_.Count(); tries > 0 && lastOutcome_ == StepOutcome::Refused; --tries)
     PlayStep(+1);
   continuing_.clear();
+  repeatDraws_ = false;
 }

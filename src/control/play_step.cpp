@@ -10,18 +10,12 @@
 #include <QFileInfo>
 #include <vector>
 
-namespace {
-
-constexpr int kDrawTries = 5000;
-
-} // namespace
-
 // A step that is waiting for something it started to finish: a random draw
 // waiting for the entry it tried, or a failed open waiting for its retry.
 struct PlayerController::PendingStep {
   bool isRetry = false;
   int fallbackPosition = 0;
-  int triesLeft = kDrawTries;
+  int triesLeft = PlayerState::kDrawTries;
   bool inFallback = false;
 };
 
@@ -125,7 +119,7 @@ bool PlayerController::PlayStepFrom(int step, std::vector<PendingStep>& pending)
     if (startStep) {
       startStep = false;
       if (nextStep > 0 && state_.RandomPlay()) {
-        const int first = state_.BeginRandomStep();
+        const int first = state_.BeginRandomStep(repeatDraws_);
         pending.push_back({.fallbackPosition = first});
         haveResult = false;
       } else {

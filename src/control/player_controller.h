@@ -191,5 +191,7 @@ private:
   // taken, the file that already plays.
   QByteArray prepared_;
   QByteArray continuing_;
+  // The random steps that continuation takes draw as the preview did.
+  bool repeatDraws_ = false;
   StepOutcome lastOutcome_ = StepOutcome::NothingSelected;
 };

@@ -56,10 +56,18 @@ void PlayerState::StartNewShuffleCycle() {
       list_.SetItem(i, StarReset(list_.Item(i)));
 }
 
-int PlayerState::BeginRandomStep() {
-  const int count = list_.Count();
-  shuffleSize_ = count >= kPlayedFlagCount ? kShuffleCoverage : count;
-  draws_.Begin(random_.ClockSeed(), shuffleSize_);
+namespace {
+
+int ShuffleSizeFor(int count) {
+  return count >= PlayerState::kPlayedFlagCount ? kShuffleCoverage : count;
+}
+
+} // namespace
+
+int PlayerState::BeginRandomStep(bool repeatDraws) {
+  shuffleSize_ = ShuffleSizeFor(list_.Count());
+  const bool repeat = repeatDraws && draws_.Covers(shuffleSize_);
+  draws_.Begin(repeat ? draws_.Seed() : random_.ClockSeed(), shuffleSize_);
   int first = 0;
   while (first < shuffleSize_ && playedFlags_[size_t(first)] != 0)
     ++first;
@@ -89,6 +97,42 @@ bool PlayerState::DrawPlayable(int& triesLeft) {
       return true;
   }
   return false;
+}
+
+// The steps' draws and fallbacks, walked on a copy of the flags: the values
+// are those the steps will read from the same seed, and a cycle that a step
+// would start anew starts anew here with the star entries as it would leave
+// them.
+int PlayerState::PreviewRandomStep(int steps) {
+  const int count = list_.Count();
+  const int size = ShuffleSizeFor(count);
+  if (!draws_.Covers(size))
+    draws_.Begin(random_.ClockSeed(), size);
+  auto flags = playedFlags_;
+  bool starsReset = false;
+  const auto playable = [&](int position) {
+    const QByteArray& entry = list_.Item(position);
+    return !IsUnplayable(starsReset && entry.startsWith('*') ? StarReset(entry) : entry);
+  };
+  for (; steps > 0; --steps) {
+    const int first = int(std::find(flags.begin(), flags.begin() + size, 0) - flags.begin());
+    if (first == size) {
+      std::fill(flags.begin(), flags.begin() + size, 0);
+      starsReset = true;
+    }
+    for (int i = 0; i < kDrawTries; ++i) {
+      const int r = draws_.ValueAt(std::size_t(i));
+      if (flags[size_t(r)] != 0 || r >= count)
+        continue;
+      flags[size_t(r)] = 1;
+      if (playable(r))
+        return r;
+    }
+    flags[size_t(first)] = 1;
+    if (first < count && playable(first))
+      return first;
+  }
+  return -1;
 }
 
 void PlayerState::FallBackTo(int position) {

@@ -22,6 +22,8 @@ class PlayerState : public QObject {
   Q_OBJECT
 public:
   static constexpr int kPlayedFlagCount = 2010;
+  // How many draws one random step makes at most before it falls back.
+  static constexpr int kDrawTries = 5000;
 
   enum class Change { List, Modes, Title, Playing };
   Q_ENUM(Change)
@@ -53,8 +55,13 @@ public:
   void ForgetPlayed();
   // A random step begins: covers the list as it is now, starting a new cycle
   // when every covered position has been played. Gives the position to fall
-  // back on when no draw finds a playable entry.
-  int BeginRandomStep();
+  // back on when no draw finds a playable entry. With repeatDraws the step
+  // draws from the seed of the step before, as PreviewRandomStep did.
+  int BeginRandomStep(bool repeatDraws = false);
+  // The playable position that the next random steps with repeated draws
+  // would select, the steps that fall back on an unplayable entry included,
+  // or -1 where none of them would; nothing the steps will see changes.
+  int PreviewRandomStep(int steps);
   // Draws unplayed positions, flagging and selecting each, until one holds a
   // playable entry (true) or the tries run out (false).
   bool DrawPlayable(int& triesLeft);

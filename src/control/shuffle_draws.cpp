@@ -24,12 +24,16 @@ void ShuffleDraws::SkipFlagged(int& tries) {
 }
 
 int ShuffleDraws::Next() {
+  return ValueAt(cursor_++);
+}
+
+int ShuffleDraws::ValueAt(std::size_t i) {
   // An empty cover draws position 0 without asking the generator.
   if (size_ <= 0)
     return 0;
-  while (values_.size() <= cursor_)
+  while (values_.size() <= i)
     values_.push_back(source_.Draw() % size_);
-  return values_[cursor_++];
+  return values_[i];
 }
 
 void ShuffleDraws::Flagged() {

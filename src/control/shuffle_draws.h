@@ -28,6 +28,13 @@ public:
   void SkipFlagged(int& tries);
   // The value under the cursor; the cursor moves on.
   int Next();
+  // The seed and size the draws run on, as the last Begin set them.
+  bool Covers(int size) const { return size_ == size; }
+  unsigned Seed() const { return seed_; }
+  // The i-th value from the start, whatever the cursor: a look ahead at what
+  // the next step from the same seed would draw, which changes nothing it
+  // will see.
+  int ValueAt(std::size_t i);
   // The value that Next gave now falls on a flagged position.
   void Flagged();
 

@@ -1,5 +1,8 @@
 #include "platform/media_player.h"
+#include "rules/entry_rules.h"
 #include "support/control/controller_fixture.h"
+
+#include <set>
 
 namespace {
 
@@ -15,7 +18,8 @@ protected:
   }
   void Continued() {
     ASSERT_TRUE(player.OnContinued);
-    player.OnContinued(player.prepared);
+    // The media layer hands the prepared file on once.
+    player.OnContinued(std::exchange(player.prepared, {}));
   }
 };
 
@@ -35,11 +39,11 @@ TEST_F(ContinuationTest, PreparesTheEntryThatTheStepWouldPlay) {
        "/m/c.wav"},
       {"round past the markers", {"<autoplay>", " /m/a.wav", " /m/b.wav"}, 2, false, "/m/a.wav"},
       {"itself, alone", {"<autoplay>", " /m/a.wav"}, 1, false, "/m/a.wav"},
-      {"nothing under random play",
-       {"<random>", "<autoplay>", " /m/a.wav", " /m/b.wav"},
+      {"itself again under random play, in a new cycle",
+       {"<random>", "<autoplay>", " /m/a.wav"},
        2,
        true,
-       ""},
+       "/m/a.wav"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -79,6 +83,48 @@ TEST_F(ContinuationTest, AListThatChangedMeanwhileIsFollowedAsItIsNow) {
   EXPECT_EQ(TheList().ItemIndex(), 2);
   EXPECT_EQ(control->State().CurrentTitle(), "new.wav");
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Open /m/new.wav", "Play"}));
+}
+
+// Random play goes on with the entry that the step at the switch draws: the
+// order of files is the one that steps at each file's end would give, and
+// every switch opens nothing.
+TEST_F(ContinuationTest, RandomPlayGoesOnWithWhatTheStepAtTheSwitchDraws) {
+  const std::vector<QByteArray> list{"<random>",  "<autoplay>", " /m/a.wav", "</m/x.wav>",
+                                     " /m/b.wav", " /m/c.wav",  " /m/d.wav"};
+  const auto playing = [&] {
+    random.clock = 4242;
+    control->State().SetRandomPlay(true);
+    PlayingWithContinuousPlay(list, 2);
+  };
+  // Steps taken at the ticks after each file's end, as without continuation;
+  // a tick whose draws fall back on a marker plays nothing.
+  playing();
+  std::vector<QByteArray> stepped;
+  while (stepped.size() < 8) {
+    player.mode = mpStopped;
+    control->Perform([this] { control->Tick(); });
+    if (!IsUnplayable(TheList().Item(TheList().ItemIndex())))
+      stepped.push_back(control->State().CurrentTitle());
+  }
+
+  Rebuild();
+  playing();
+  // The switches come seconds later: they draw as the previews did.
+  random.clock = 9999;
+  std::vector<QByteArray> continued;
+  for (int i = 0; i < 8; ++i) {
+    const std::string prepared = player.prepared;
+    Continued();
+    continued.push_back(control->State().CurrentTitle());
+    EXPECT_EQ(FileNameForPlayStep(TheList().Item(TheList().ItemIndex())).toStdString(), prepared);
+    EXPECT_EQ(control->Shown().counter, QStringLiteral("%1 / 5").arg(TheList().ItemIndex() - 1));
+  }
+  EXPECT_EQ(continued, stepped);
+  for (const std::string& call : TakeCalls())
+    EXPECT_FALSE(call.starts_with("Open")) << call;
+  // Four playable entries: each once in the first cycle, then a new one.
+  const std::set<QByteArray> cycle(continued.begin(), continued.begin() + 4);
+  EXPECT_EQ(cycle, (std::set<QByteArray>{"a.wav", "b.wav", "c.wav", "d.wav"}));
 }
 
 // The media that took the prepared file may be gone (a stop, a next): every
