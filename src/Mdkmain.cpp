@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
@@ -225,6 +226,7 @@ void TForm1::BindCommands() {
   tray_.OnContextRequest = [this](QPoint at) {
     RunHandler([this, at] { TrayContextRequest(at); });
   };
+  tray_.OnWheel = [this](int notches) { TurnVolume(notches, QCursor::pos(), nullptr); };
   tray_.ShareMenu(PopupMenu2);
 }
 

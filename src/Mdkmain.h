@@ -115,6 +115,8 @@ private:
   void BuildMenus();
   void BindCommands();
   void BindPositionControls();
+  // The wheel's notches turn the volume; the level shows as a tip at tipAt.
+  void TurnVolume(int notches, QPoint tipAt, QWidget* tipOwner);
   void BindCommand(QAction* action, void (TForm1::*handler)());
   void BindCommand(QAbstractButton* button, void (TForm1::*handler)());
   void RunHandler(const std::function<void()>& handler);

@@ -31,4 +31,6 @@ public:
   // it is the one gesture there that can bring a hidden window back.
   std::function<void()> OnDoubleClick;
   std::function<void(QPoint)> OnContextRequest;
+  // The wheel turned over the icon, in notches: away from the user positive.
+  std::function<void(int notches)> OnWheel;
 };

@@ -30,6 +30,13 @@ void TForm1::BindPositionControls() {
   }
 }
 
+void TForm1::TurnVolume(int notches, QPoint tipAt, QWidget* tipOwner) {
+  RunHandler(
+      [this, notches] { controller_.SetVolume(controller_.Volume() + notches * kVolumeStep); });
+  QToolTip::showText(
+      tipAt, QStringLiteral("Volume %1%").arg(std::lround(controller_.Volume() * 100)), tipOwner);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched != ui_->ProgressBar1)
     return QWidget::eventFilter(watched, event);
@@ -52,11 +59,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const int notches = wheel->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
     if (notches == 0)
       break;
-    RunHandler(
-        [this, notches] { controller_.SetVolume(controller_.Volume() + notches * kVolumeStep); });
-    QToolTip::showText(wheel->globalPosition().toPoint(),
-                       QStringLiteral("Volume %1%").arg(std::lround(controller_.Volume() * 100)),
-                       bar);
+    TurnVolume(notches, wheel->globalPosition().toPoint(), bar);
     return true;
   }
   default:

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QToolButton>
+#include <cmath>
 
 namespace {
 
@@ -96,6 +97,20 @@ protected:
         << "the hide button did not hide the window: clicked " << inside.x() << "," << inside.y()
         << " inside " << window->geometry.x() << "," << window->geometry.y() << " "
         << window->geometry.width() << "x" << window->geometry.height();
+  }
+
+  // The volume as MPRIS reads it, -1 where it cannot be read.
+  double Volume() const {
+    const QRegularExpressionMatch level =
+        QRegularExpression(QStringLiteral("<([0-9.]+)>"))
+            .match(QString::fromUtf8(Tool(
+                "gdbus", {"call", "--session", "-d", "org.mpris.MediaPlayer2.mellowdeck", "-o",
+                          "/org/mpris/MediaPlayer2", "-m", "org.freedesktop.DBus.Properties.Get",
+                          "org.mpris.MediaPlayer2.Player", "Volume"})));
+    return level.hasMatch() ? level.captured(1).toDouble() : -1;
+  }
+  bool VolumeBecomes(double level) {
+    return WaitFor([&] { return std::abs(Volume() - level) < 1e-9; });
   }
 
   std::unique_ptr<DesktopSession> session;
@@ -213,6 +228,18 @@ TEST_F(StatusNotifierTray, TheHostShowsTheControlMenuInStepWithTheWindow) {
   })) << "random play was not switched on from the host's menu";
 }
 
+// Hosts count a notch as 1 or as 120; a sideways scroll is not the volume.
+TEST_F(StatusNotifierTray, TheWheelOverTheIconTurnsTheVolume) {
+  ASSERT_TRUE(VolumeBecomes(1.0));
+  CallItem("/StatusNotifierItem", "org.kde.StatusNotifierItem.Scroll", {"-120", "vertical"});
+  EXPECT_TRUE(VolumeBecomes(0.95)) << Volume();
+  for (const char* delta : {"-1", "-2"})
+    CallItem("/StatusNotifierItem", "org.kde.StatusNotifierItem.Scroll", {delta, "horizontal"});
+  CallItem("/StatusNotifierItem", "org.kde.StatusNotifierItem.Scroll", {"-2", "Vertical"});
+  CallItem("/StatusNotifierItem", "org.kde.StatusNotifierItem.Scroll", {"-1", "vertical"});
+  EXPECT_TRUE(VolumeBecomes(0.85)) << Volume();
+}
+
 class XEmbedTray : public TrayOnDesktop {
 protected:
   void SetUp() override { Open(DesktopSession::Tray::XEmbed); }
@@ -240,6 +267,14 @@ TEST_F(XEmbedTray, ASingleClickDoesNothingADoubleClickRestores) {
   ASSERT_TRUE(WaitFor([&] { return VisibleWindows().size() == hidden; })) << "the menu stayed";
   Tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
   EXPECT_TRUE(WaitFor([&] { return MainWindow().has_value(); }));
+}
+
+TEST_F(XEmbedTray, TheWheelOverTheIconTurnsTheVolume) {
+  ASSERT_TRUE(WaitFor([&] { return TrayIcon().has_value(); }, 10000)) << "no tray icon";
+  ASSERT_TRUE(VolumeBecomes(1.0));
+  Tool("xdotool", {"mousemove", "--sync", "--window", TrayIcon()->id, "8", "8", "click", "--repeat",
+                   "3", "5", "click", "4"});
+  EXPECT_TRUE(VolumeBecomes(0.9)) << Volume();
 }
 
 TEST_F(XEmbedTray, TheContextRequestPopsOneMenuAtTheMouse) {

@@ -4,9 +4,29 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
+#include <QDBusMessage>
+#include <QPointer>
 #include <QSystemTrayIcon>
+#include <QWheelEvent>
+#include <cstdlib>
+
+// QtDBus shows every method call that reaches the program to these hooks, in
+// the main thread, before it delivers the call; the library exports it for
+// that purpose, though no public header declares it.
+extern Q_DBUS_EXPORT void qDBusAddSpyHook(void (*)(const QDBusMessage&));
 
 namespace {
+
+// Qt's StatusNotifierItem answers Scroll and drops it, so the hook takes the
+// wheel from the call on its way there. One icon per program.
+QPointer<SystemTrayShell> scrolled;
+
+// Hosts send a wheel notch as 1 or as 120, as Qt's wheel events count it.
+int Notches(int delta) {
+  if (std::abs(delta) >= QWheelEvent::DefaultDeltasPerStep)
+    return delta / QWheelEvent::DefaultDeltasPerStep;
+  return delta > 0 ? 1 : delta < 0 ? -1 : 0;
+}
 
 // Qt makes a StatusNotifierItem of the icon under the same condition, once,
 // when the first icon is made.
@@ -33,6 +53,34 @@ SystemTrayShell::SystemTrayShell(QObject* parent)
             else if (reason == QSystemTrayIcon::Context && OnContextRequest)
               OnContextRequest(QCursor::pos());
           });
+  // An XEmbed icon hands its window's wheel events to the QSystemTrayIcon.
+  icon_->installEventFilter(this);
+  if (statusNotifier_) {
+    static const bool hooked = (qDBusAddSpyHook(&SystemTrayShell::SpyOnItemCall), true);
+    Q_UNUSED(hooked);
+    scrolled = this;
+  }
+}
+
+void SystemTrayShell::SpyOnItemCall(const QDBusMessage& call) {
+  if (scrolled && call.interface() == QLatin1String("org.kde.StatusNotifierItem") &&
+      call.member() == QLatin1String("Scroll") && call.signature() == QLatin1String("is") &&
+      call.arguments().value(1).toString().compare(QLatin1String("vertical"),
+                                                   Qt::CaseInsensitive) == 0)
+    scrolled->Wheel(Notches(call.arguments().value(0).toInt()));
+}
+
+bool SystemTrayShell::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == icon_ && event->type() == QEvent::Wheel) {
+    Wheel(Notches(static_cast<QWheelEvent*>(event)->angleDelta().y()));
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void SystemTrayShell::Wheel(int notches) {
+  if (notches != 0 && OnWheel)
+    OnWheel(notches);
 }
 
 SystemTrayShell::~SystemTrayShell() = default;

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class QDBusMessage;
 class QSystemTrayIcon;
 
 // The tray icon on QSystemTrayIcon: a StatusNotifierItem when a host watches
@@ -20,7 +21,13 @@ public:
   bool Available() const override;
   void ShareMenu(QMenu* menu) override;
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+  static void SpyOnItemCall(const QDBusMessage& call);
+  void Wheel(int notches);
+
   QSystemTrayIcon* icon_;
   bool statusNotifier_;
 };
