@@ -22,10 +22,11 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j2
 
 bench: build
+	@scripts/install-deps bench
 	@$(BUILD)/bench/mdk_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@scripts/bench-process $(BUILD)
 	@scripts/bench-handoff $(BUILD)
-	@scripts/bench-gap $(BUILD)
+	@scripts/bench-sound $(BUILD)
 	@$(BUILD)/bench/mdk_soak 1000 100
 
 # A Debian package of the build: $(BUILD)/mellowdeck_<version>_<arch>.deb
