@@ -5,6 +5,7 @@
 #include "platform/gst_midi_synth.h"
 #include "platform/gst_runtime.h"
 #include "platform/gst_sinks.h"
+#include "platform/gst_steady_format.h"
 #include "platform/gst_video_window.h"
 #include "platform/log_categories.h"
 #include "platform/mdk_error.h"
@@ -169,6 +170,8 @@ GstElement* MakePlaybin(const std::string& path, const GstOutput& sound, const G
     g_object_set(playbin, "audio-sink", sound.sink, nullptr);
   if (video.sink != nullptr)
     g_object_set(playbin, "video-sink", video.sink, nullptr);
+  if (GstElement* filter = MakeSteadyFormatFilter())
+    g_object_set(playbin, "audio-filter", filter, nullptr);
   gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
   g_object_set(playbin, "uri", uri, nullptr);
   g_free(uri);

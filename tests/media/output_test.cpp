@@ -1,6 +1,7 @@
 #include "fixture_files.h"
 #include "platform/gst_media_player.h"
 #include "platform/mdk_error.h"
+#include "support/environment_override.h"
 #include "support/wait.h"
 
 #include <QElapsedTimer>
@@ -16,20 +17,6 @@ using std::chrono::milliseconds;
 // A call may overrun its bound by a thread hand-over on a busy machine, never
 // by the stall, which lasts far longer than bound and slack together.
 constexpr milliseconds kBoundSlack{1000};
-
-// Sets a sink description for the life of the scope.
-class SinkOverride {
-public:
-  SinkOverride(const char* variable, const char* description)
-      : variable_(variable), saved_(qgetenv(variable)) {
-    qputenv(variable, description);
-  }
-  ~SinkOverride() { qputenv(variable_, saved_); }
-
-private:
-  const char* variable_;
-  QByteArray saved_;
-};
 
 std::string Contains(const std::string& text, const std::string& part) {
   return text.find(part) == std::string::npos ? "\"" + text + "\" lacks \"" + part + "\"" : "";
@@ -54,8 +41,8 @@ template <typename Call> std::pair<milliseconds, std::string> TimeOutputError(Ca
 TEST(OutputBounds, AnOpenOnAStalledSinkReturnsInItsBoundAndSaysSo) {
   GstMediaPlayer player;
   {
-    const SinkOverride stalled("MELLOWDECK_AUDIO_SINK",
-                               "identity sleep-time=20000000 ! fakesink sync=true");
+    const EnvironmentOverride stalled("MELLOWDECK_AUDIO_SINK",
+                                      "identity sleep-time=20000000 ! fakesink sync=true");
     player.SetFileName(FixtureFile(MediaFormat::Wav).path);
     const auto [took, message] = TimeOutputError([&] { player.Open(); });
     EXPECT_LT(took, GstMediaPlayer::kOpenTimeout + kBoundSlack);
@@ -72,8 +59,8 @@ TEST(OutputBounds, AnOpenOnAStalledSinkReturnsInItsBoundAndSaysSo) {
 // Each buffer takes 2.5 s: the first one prerolls, then the streaming thread
 // sleeps in the next one and a flushing Stop cannot get through.
 TEST(OutputBounds, StopAndCloseOnAStuckPipelineReturnInTheirBound) {
-  const SinkOverride slow("MELLOWDECK_AUDIO_SINK",
-                          "identity sleep-time=2500000 ! fakesink sync=false");
+  const EnvironmentOverride slow("MELLOWDECK_AUDIO_SINK",
+                                 "identity sleep-time=2500000 ! fakesink sync=false");
   for (const char* call : {"Stop", "Close"}) {
     SCOPED_TRACE(call);
     // On a busy machine the streaming thread may not yet sit in its sleep when
@@ -116,7 +103,7 @@ TEST(OutputFailures, AnOutputThatCannotStartFailsAsTheOutputsFault) {
   };
   for (const Case& failing : cases) {
     SCOPED_TRACE(failing.description);
-    const SinkOverride sink(failing.variable, failing.description);
+    const EnvironmentOverride sink(failing.variable, failing.description);
     GstMediaPlayer player;
     player.SetFileName(FixtureFile(failing.format).path);
     const auto [took, message] = TimeOutputError([&] { player.Open(); });
@@ -128,7 +115,7 @@ TEST(OutputFailures, AnOutputThatCannotStartFailsAsTheOutputsFault) {
 // With no device at all the media layer falls back to a sink that drops
 // everything and plays in silence: the player says so once per run.
 TEST(OutputFailures, SilencePlaysButIsToldOnce) {
-  const SinkOverride automatic("MELLOWDECK_AUDIO_SINK", "");
+  const EnvironmentOverride automatic("MELLOWDECK_AUDIO_SINK", "");
   GstMediaPlayer player;
   // Every real audio sink out of the automatic choice, as on a machine
   // without sound server or card.

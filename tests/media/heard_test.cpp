@@ -1,0 +1,122 @@
+#include "fixture_files.h"
+#include "platform/gst_media_player.h"
+#include "support/environment_override.h"
+#include "support/skip_missing.h"
+#include "support/sound_server.h"
+#include "support/wait.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kPlayBoundMs = 10000;
+// What the sink still holds when the end is told: heard after it.
+constexpr unsigned long kDrainMs = 600;
+
+// What the player plays, heard from a sound server of the test's own.
+class HeardTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!server.Problem().isEmpty())
+      MDK_SKIP_MISSING() << server.Problem().toStdString();
+  }
+
+  // Plays the file (and what was prepared after it) to its end, recorded.
+  std::vector<std::int16_t> PlayHeard(GstMediaPlayer& player, const std::string& file,
+                                      const std::function<void()>& whilePlaying = {}) {
+    bool ended = false;
+    player.OnEnded = [&] { ended = true; };
+    player.SetFileName(file);
+    player.Open();
+    server.StartRecording();
+    player.Play();
+    if (whilePlaying)
+      whilePlaying();
+    EXPECT_TRUE(WaitFor([&] { return ended; }, kPlayBoundMs)) << "no end";
+    QThread::msleep(kDrainMs);
+    return server.StopRecording();
+  }
+
+  SoundServer server;
+  EnvironmentOverride pulse{"PULSE_SERVER", server.Address()};
+  EnvironmentOverride sink{"MELLOWDECK_AUDIO_SINK", "pulsesink"};
+};
+
+// The silence heard where one file goes on into the next is what the files
+// hold themselves (an MP3 encoder's delay and padding), and nothing of the
+// player's: at most one of the server's periods where the format stays, and
+// the time of a new output chain where it changes (8 kHz WAV, 16 kHz MP3).
+TEST_F(HeardTest, APreparedFileFollowsWithNoSilenceOfThePlayersOwn) {
+  const struct {
+    MediaFormat first;
+    MediaFormat second;
+    double allowedMs;
+  } pairs[] = {
+      {MediaFormat::Wav, MediaFormat::Wav, 10},
+      {MediaFormat::Mp3, MediaFormat::Mp3, 10},
+      {MediaFormat::Wav, MediaFormat::Mp3, 50},
+      {MediaFormat::Mp3, MediaFormat::Wav, 50},
+  };
+  for (const auto& pair : pairs) {
+    const std::string first = FixtureFile(pair.first).path;
+    const std::string second = FixtureFile(pair.second).path;
+    SCOPED_TRACE(first + " then " + second);
+    GstMediaPlayer player;
+    player.PrepareNext(second);
+    const std::vector<std::int16_t> heard = PlayHeard(player, first);
+    const double own = OwnSilenceMs(first).second + OwnSilenceMs(second).first;
+    const double silence = LongestSilenceMs(heard);
+    ASSERT_GE(silence, 0) << "nothing was heard";
+    EXPECT_LE(silence, own + pair.allowedMs) << "the files hold " << own << " ms themselves";
+    EXPECT_GE(double(heard.size()) * 1000 / SoundServer::kRate,
+              double(FixtureFile(pair.first).durationMs + FixtureFile(pair.second).durationMs))
+        << "not both files were heard";
+  }
+}
+
+// 8 kHz mono: three seconds of tone, one of silence, one of tone.
+std::string WriteToneGapTone(const QTemporaryDir& dir) {
+  constexpr int kRate = 8000;
+  QByteArray samples;
+  QDataStream out(&samples, QIODevice::WriteOnly);
+  out.setByteOrder(QDataStream::LittleEndian);
+  for (int i = 0; i < 5 * kRate; ++i)
+    out << qint16(i >= 3 * kRate && i < 4 * kRate ? 0 : (i % 16 < 8 ? 8000 : -8000));
+  QByteArray wav;
+  QDataStream header(&wav, QIODevice::WriteOnly);
+  header.setByteOrder(QDataStream::LittleEndian);
+  header.writeRawData("RIFF", 4);
+  header << quint32(36 + samples.size());
+  header.writeRawData("WAVEfmt ", 8);
+  header << quint32(16) << quint16(1) << quint16(1) << quint32(kRate) << quint32(kRate * 2)
+         << quint16(2) << quint16(16);
+  header.writeRawData("data", 4);
+  header << quint32(samples.size());
+  const QString path = dir.filePath(QStringLiteral("tone-gap-tone.wav"));
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write(wav + samples);
+  return path.toStdString();
+}
+
+// A seek from the first tone to half way through the silence: half the
+// silence is heard, not all of it, and then the second tone. The seek comes
+// late in the tone: in the first 1.7 s of a stream the sound server's clock
+// holds a flushing seek back until then.
+TEST_F(HeardTest, ASeekIsHeardAtTheNewPlace) {
+  const QTemporaryDir dir;
+  GstMediaPlayer player;
+  const std::vector<std::int16_t> heard = PlayHeard(player, WriteToneGapTone(dir), [&] {
+    ASSERT_TRUE(WaitFor([&] { return player.Position() >= 2500; }, kPlayBoundMs));
+    player.Seek(3500);
+  });
+  const double silence = LongestSilenceMs(heard);
+  EXPECT_GE(silence, 480);
+  EXPECT_LT(silence, 800) << "the seek was not heard where it went";
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "support/sound_server.h"
+
+#include "support/media_fixtures.h"
+#include "support/session_bus.h"
+#include "support/wait.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cstdlib>
+#include <gst/gst.h>
+
+namespace {
+
+constexpr int kStartBoundMs = 10000;
+
+std::vector<std::int16_t> Samples(const QByteArray& raw) {
+  std::vector<std::int16_t> samples(std::size_t(raw.size()) / 2);
+  std::memcpy(samples.data(), raw.constData(), samples.size() * 2);
+  return samples;
+}
+
+bool Loud(std::int16_t sample) {
+  return std::abs(int(sample)) > kLoud;
+}
+
+} // namespace
+
+SoundServer::SoundServer() {
+  for (const char* tool : {"pulseaudio", "parec", "pactl"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+      problem_ = QStringLiteral("%1 is not installed (scripts/install-deps installs it)")
+                     .arg(QString::fromLatin1(tool));
+      return;
+    }
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* variable : {"HOME", "PULSE_RUNTIME_PATH", "PULSE_STATE_PATH"})
+    environment.insert(QString::fromLatin1(variable), dir_.path());
+  environment.insert(QStringLiteral("PULSE_SERVER"), QString::fromUtf8(Address()));
+  daemon_.setProcessEnvironment(environment);
+  recorder_.setProcessEnvironment(environment);
+  daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  daemon_.start(
+      QStringLiteral("pulseaudio"),
+      {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"),
+       QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+       QStringLiteral("--log-target=file:") + dir_.filePath(QStringLiteral("server.log")),
+       QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=heard rate=%1").arg(kRate),
+       QStringLiteral("-L"),
+       QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") +
+           dir_.filePath(QStringLiteral("native"))});
+  const bool answers = WaitFor(
+      [&] {
+        QProcess info;
+        info.setProcessEnvironment(environment);
+        info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+        return info.waitForFinished(kStartBoundMs) && info.exitCode() == 0;
+      },
+      kStartBoundMs);
+  if (!answers)
+    problem_ = QStringLiteral("the sound server did not start within %1 ms").arg(kStartBoundMs);
+}
+
+SoundServer::~SoundServer() {
+  StopProcess(recorder_);
+  StopProcess(daemon_);
+}
+
+QByteArray SoundServer::Address() const {
+  return "unix:" + QFile::encodeName(dir_.filePath(QStringLiteral("native")));
+}
+
+void SoundServer::StartRecording() {
+  recorder_.start(QStringLiteral("parec"),
+                  {QStringLiteral("-d"), QStringLiteral("heard.monitor"),
+                   QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
+                   QStringLiteral("--channels=1"), QStringLiteral("--raw"),
+                   QStringLiteral("--latency-msec=10")});
+  recorder_.waitForStarted();
+}
+
+std::vector<std::int16_t> SoundServer::StopRecording() {
+  StopProcess(recorder_);
+  return Samples(recorder_.readAllStandardOutput());
+}
+
+double LongestSilenceMs(const std::vector<std::int16_t>& samples) {
+  const auto first = std::find_if(samples.begin(), samples.end(), Loud);
+  if (first == samples.end())
+    return -1;
+  const auto last = std::find_if(samples.rbegin(), samples.rend(), Loud).base();
+  std::size_t longest = 0;
+  std::size_t run = 0;
+  for (auto sample = first; sample != last; ++sample) {
+    run = Loud(*sample) ? 0 : run + 1;
+    longest = std::max(longest, run);
+  }
+  return double(longest) * 1000 / SoundServer::kRate;
+}
+
+std::pair<double, double> OwnSilenceMs(const std::string& path) {
+  QTemporaryDir dir;
+  const QString raw = dir.filePath(QStringLiteral("decoded.raw"));
+  GstElement* pipeline = gst_parse_launch(
+      QStringLiteral("filesrc location=\"%1\" ! decodebin ! audioconvert ! audioresample ! "
+                     "audio/x-raw,format=S16LE,channels=1,rate=%2 ! filesink location=\"%3\"")
+          .arg(QString::fromStdString(path))
+          .arg(SoundServer::kRate)
+          .arg(raw)
+          .toUtf8()
+          .constData(),
+      nullptr);
+  if (!pipeline || !PlayToTheEnd(pipeline, 10 * GST_SECOND))
+    return {-1, -1};
+  gst_object_unref(pipeline);
+  QFile file(raw);
+  file.open(QIODevice::ReadOnly);
+  const std::vector<std::int16_t> samples = Samples(file.readAll());
+  const auto lead = std::find_if(samples.begin(), samples.end(), Loud) - samples.begin();
+  const auto tail = std::find_if(samples.rbegin(), samples.rend(), Loud) - samples.rbegin();
+  return {double(lead) * 1000 / SoundServer::kRate, double(tail) * 1000 / SoundServer::kRate};
+}
