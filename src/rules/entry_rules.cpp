@@ -37,7 +37,7 @@ QByteArray FileNameForListClick(const QByteArray& entry) {
 }
 
 QByteArray FailedForm(const QByteArray& entry) {
-  return '<' + entry.mid(1, 200) + '>';
+  return '<' + FileNameForPlayStep(entry).left(200) + '>';
 }
 
 QByteArray StarReset(const QByteArray& entry) {
@@ -50,7 +50,10 @@ QByteArray LoadForm(const QByteArray& entry) {
 }
 
 QByteArray CopyText(const QByteArray& entry) {
-  return entry.mid(1, 100);
+  if (!IsUnplayable(entry))
+    return FileNameForPlayStep(entry).left(100);
+  const QByteArray inside = entry.endsWith('>') ? entry.chopped(1) : entry;
+  return inside.mid(1, 100);
 }
 
 int CountPlayable(const std::vector<QByteArray>& entries) {

@@ -31,13 +31,15 @@ bool IsModeMarker(const QByteArray& entry);
 // PlayStep drops one leading blank or '*'; the list click only a blank.
 QByteArray FileNameForPlayStep(const QByteArray& entry);
 QByteArray FileNameForListClick(const QByteArray& entry);
-// "<" + bytes 2..201 + ">": the first byte is dropped whatever it is.
+// "<" + the first 200 bytes of the entry's file name + ">": a blank or '*'
+// goes, the first byte of a bare entry's path stays.
 QByteArray FailedForm(const QByteArray& entry);
 // " " + bytes 2..201 of a star entry, at the start of a new shuffle cycle.
 QByteArray StarReset(const QByteArray& entry);
 // A loaded line gets a leading blank unless it starts with a blank or "<".
 QByteArray LoadForm(const QByteArray& entry);
-// Bytes 2..101: what "copy filename" puts on the clipboard.
+// What "copy filename" puts on the clipboard, at most 100 bytes: the file
+// name that would play, and a failed entry's path without its brackets.
 QByteArray CopyText(const QByteArray& entry);
 // Every entry but the exact mode markers.
 int CountPlayable(const std::vector<QByteArray>& entries);

@@ -95,8 +95,11 @@ TEST_F(EditingCommandsTest, CopyPutsTheCopyTextOnTheClipboard) {
     QString clipboard;
   } cases[] = {
       {' ' + longPath, QString::fromLatin1(longPath.left(100))},
-      {"</m/failed.wav>", "/m/failed.wav>"},
-      {"<autoplay>", "autoplay>"},
+      {"</m/failed.wav>", "/m/failed.wav"},
+      {"/home/u/a.wav", "/home/u/a.wav"},
+      {"tone.mp3", "tone.mp3"},
+      {"*/m/star.wav", "/m/star.wav"},
+      {"<autoplay>", "autoplay"},
       {' ' + QString::fromUtf8("/曲.mp3").toUtf8(), QString::fromUtf8("/曲.mp3")},
       {" ", "left alone"},
   };

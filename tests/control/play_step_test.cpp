@@ -89,7 +89,7 @@ TEST_F(PlayStepTest, AFailedOpenMarksTheEntryAndShowsStopped) {
   player.failing = {"/m/x.wav", "/m/bare.wav"};
   EXPECT_FALSE(control->PlayStep(0));
   EXPECT_FALSE(control->PlayStep(1));
-  EXPECT_EQ(Entries(), (std::vector<QByteArray>{"</m/x.wav>", "<m/bare.wav>"}));
+  EXPECT_EQ(Entries(), (std::vector<QByteArray>{"</m/x.wav>", "</m/bare.wav>"}));
   EXPECT_EQ(TheList().ItemIndex(), 1);
   EXPECT_EQ(TakeCalls(), (Calls{"Tray Playing (x.wav)", "Open /m/x.wav", "Tray Stopped",
                                 "Tray Playing (bare.wav)", "Open /m/bare.wav", "Tray Stopped"}));

@@ -18,15 +18,18 @@ struct FormCase {
 TEST(EntryRules, EachFormReadsItsFirstByteOnly) {
   const FormCase cases[] = {
       {" /m/a.wav", false, "/m/a.wav", "/m/a.wav", "</m/a.wav>", " /m/a.wav", "/m/a.wav"},
-      {"/m/a.wav", false, "/m/a.wav", "/m/a.wav", "<m/a.wav>", " /m/a.wav", "m/a.wav"},
+      {"/m/a.wav", false, "/m/a.wav", "/m/a.wav", "</m/a.wav>", " /m/a.wav", "/m/a.wav"},
+      {"broken.mp3", false, "broken.mp3", "broken.mp3", "<broken.mp3>", " broken.mp3",
+       "broken.mp3"},
       {"*/m/a.wav", false, "/m/a.wav", "*/m/a.wav", "</m/a.wav>", " */m/a.wav", "/m/a.wav"},
       {"  two", false, " two", " two", "< two>", "  two", " two"},
-      {"\tx", false, "\tx", "\tx", "<x>", " \tx", "x"},
-      {"<random>", true, "<random>", "<random>", "<random>>", "<random>", "random>"},
-      {"<autoplay>", true, "<autoplay>", "<autoplay>", "<autoplay>>", "<autoplay>", "autoplay>"},
-      {"<x.wav>", true, "<x.wav>", "<x.wav>", "<x.wav>>", "<x.wav>", "x.wav>"},
+      {"\tx", false, "\tx", "\tx", "<\tx>", " \tx", "\tx"},
+      {"<random>", true, "<random>", "<random>", "<<random>>", "<random>", "random"},
+      {"<autoplay>", true, "<autoplay>", "<autoplay>", "<<autoplay>>", "<autoplay>", "autoplay"},
+      {"</m/x.wav>", true, "</m/x.wav>", "</m/x.wav>", "<</m/x.wav>>", "</m/x.wav>", "/m/x.wav"},
+      {"<unclosed", true, "<unclosed", "<unclosed", "<<unclosed>", "<unclosed", "unclosed"},
       {" ", false, "", "", "<>", " ", ""},
-      {"a", false, "a", "a", "<>", " a", ""},
+      {"a", false, "a", "a", "<a>", " a", "a"},
   };
   for (const FormCase& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -48,10 +51,13 @@ TEST(EntryRules, LongEntriesAreCutByBytes) {
     EXPECT_EQ(failed.size(), std::min(length, 201) + 1);
     EXPECT_TRUE(failed.startsWith('<') && failed.endsWith('>'));
     EXPECT_EQ(failed.mid(1, failed.size() - 2), entry.mid(1, 200));
+    EXPECT_EQ(FailedForm(entry.mid(1)), failed) << "a bare entry keeps its first byte";
   }
   EXPECT_EQ(StarReset('*' + QByteArray(299, 's')), ' ' + QByteArray(200, 's'));
   EXPECT_EQ(StarReset("*x"), " x");
   EXPECT_EQ(CopyText(' ' + QByteArray(150, 'c')), QByteArray(100, 'c'));
+  EXPECT_EQ(CopyText(QByteArray(150, 'c')), QByteArray(100, 'c'));
+  EXPECT_EQ(CopyText('<' + QByteArray(150, 'c') + '>'), QByteArray(100, 'c'));
 }
 
 TEST(EntryRules, OnlyExactMarkersAreLeftUncounted) {
