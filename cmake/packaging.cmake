@@ -74,9 +74,9 @@ with it from a file manager or a terminal go into one playlist, which is also
 the history of what was played, and the first plays at once. A second launch
 hands its files to the running player instead of starting another one.
 
-It plays WAV, MP3, MIDI, WMA, AVI, WMV and whatever else the installed
-GStreamer plug-ins open, with random and continuous play, and saves and
-loads its playlists.")
+It plays WAV, FLAC, MP3, Ogg Vorbis and Opus, AAC and M4A, AIFF,
+WavPack, MIDI and WMA, and AVI, MP4, Matroska, WebM, Ogg and WMV videos,
+with random and continuous play, and saves and loads its playlists.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MDK_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${MDK_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -4,6 +4,7 @@
 #include "platform/mdk_error.h"
 #include "platform/media_player.h"
 #include "rules/entry_batch.h"
+#include "rules/media_types.h"
 
 #include <QTimer>
 #include <exception>
@@ -14,8 +15,7 @@ PlayerController::PlayerController(const ControllerPlatform& platform, UiEffects
       ui_(ui), programDirectory_(platform.programDirectory),
       programDirectoryServesHandOffs_(platform.programDirectoryServesHandOffs),
       handOffDirectories_(platform.handOffDirectories), pollsByItself_(platform.pollsByItself) {
-  OpenDialog1.filter = QStringLiteral("wav/mid/mp3/wma 音声メディア (*wav *mid *.mp3 "
-                                      "*.wma);;avi/wmv 映像メディア (*.avi *.wmv);;all (*)");
+  OpenDialog1.filter = MediaDialogFilter();
   OpenDialog1.multiSelect = true;
   OpenDialog3.filter = QStringLiteral("config file list (*.flist) (*.flist)");
   OpenDialog3.defaultSuffix = QStringLiteral("txt");

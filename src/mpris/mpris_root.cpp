@@ -2,6 +2,7 @@
 
 #include "control/player_controller.h"
 #include "platform/product_name.h"
+#include "rules/media_types.h"
 
 #include <QTimer>
 #include <utility>
@@ -21,15 +22,8 @@ QStringList MprisRoot::SupportedUriSchemes() const {
   return {QStringLiteral("file")};
 }
 
-// Those of the desktop entry.
 QStringList MprisRoot::SupportedMimeTypes() const {
-  return {QStringLiteral("audio/x-wav"),     QStringLiteral("audio/wav"),
-          QStringLiteral("audio/mpeg"),      QStringLiteral("audio/midi"),
-          QStringLiteral("audio/x-midi"),    QStringLiteral("audio/x-ms-wma"),
-          QStringLiteral("video/x-msvideo"), QStringLiteral("video/x-ms-wmv"),
-          QStringLiteral("video/x-ms-asf"),  QStringLiteral("audio/ogg"),
-          QStringLiteral("audio/flac"),      QStringLiteral("video/mp4"),
-          QStringLiteral("video/webm")};
+  return MediaMimeTypes();
 }
 
 // Run from the event loop, after the call has been answered: a command may

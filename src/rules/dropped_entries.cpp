@@ -1,19 +1,12 @@
 #include "rules/dropped_entries.h"
 
+#include "rules/media_types.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
-
-namespace {
-
-// The extensions of the open dialog's sound and video filters.
-const QStringList kMediaPatterns{QStringLiteral("*.wav"), QStringLiteral("*.mid"),
-                                 QStringLiteral("*.mp3"), QStringLiteral("*.wma"),
-                                 QStringLiteral("*.avi"), QStringLiteral("*.wmv")};
-
-} // namespace
 
 bool OffersLocalFiles(const QList<QUrl>& urls) {
   return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
@@ -33,7 +26,7 @@ std::vector<QByteArray> DroppedEntries(const QList<QUrl>& urls) {
     }
     // Name filters match without regard to case; links to folders are not
     // followed, so a link back up cannot loop.
-    QDirIterator found(path, kMediaPatterns, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator found(path, MediaFilePatterns(), QDir::Files, QDirIterator::Subdirectories);
     QStringList media;
     while (found.hasNext())
       media << found.next();

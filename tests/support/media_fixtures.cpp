@@ -26,20 +26,12 @@ namespace {
 constexpr std::int64_t kDurationMs = 1000;
 // The WMA encoder fills its last frame of 2048 samples: eight frames at 16 kHz.
 constexpr std::int64_t kAsfDurationMs = 1024;
-// At 16 kbit/s and 16 kHz every MP3 frame holds 36 ms in 72 bytes; the
-// encoder adds frames of its own before and after the tone.
+// The AAC encoder puts a frame of 1024 samples of its own before the tone.
+constexpr std::int64_t kAacDurationMs = 1064;
+// At 16 kbit/s and 16 kHz every MP3 frame holds 36 ms in 72 bytes.
 constexpr std::int64_t kMp3FrameBytes = 72;
 constexpr std::int64_t kMp3FrameMs = 36;
 constexpr GstClockTime kEncodeBound = 20 * GST_SECOND;
-
-// One second of tone at each format's rate.
-const char* const kTone16k = "audiotestsrc num-buffers=10 samplesperbuffer=1600 freq=440 ! "
-                             "audio/x-raw,rate=16000,channels=1 ! audioconvert ! ";
-const char* const kTone8k = "audiotestsrc num-buffers=10 samplesperbuffer=800 freq=440 ! "
-                            "audio/x-raw,rate=8000,channels=1,format=U8 ! ";
-// One second of small pictures.
-const char* const kPictures =
-    "videotestsrc num-buffers=10 ! video/x-raw,width=64,height=48,framerate=10/1 ! ";
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -79,73 +71,96 @@ std::string MidiBytes() {
 
 } // namespace
 
+namespace {
+
+struct FormatRow {
+  MediaFormat format;
+  std::string suffix;
+  // How the file is made, in gst-launch syntax up to the sink; empty for a
+  // file written byte by byte.
+  std::string encoding;
+  std::int64_t durationMs;
+};
+
+const std::vector<FormatRow>& Formats() {
+  // One second of tone at each format's rate, and of small pictures; a
+  // video's pictures and sound go into one muxer named mux.
+  const std::string tone16k = "audiotestsrc num-buffers=10 samplesperbuffer=1600 freq=440 ! "
+                              "audio/x-raw,rate=16000,channels=1 ! audioconvert ! ";
+  const std::string tone8k = "audiotestsrc num-buffers=10 samplesperbuffer=800 freq=440 ! "
+                             "audio/x-raw,rate=8000,channels=1,format=U8 ! ";
+  const std::string pictures =
+      "videotestsrc num-buffers=10 ! video/x-raw,width=64,height=48,framerate=10/1 ! ";
+  static const std::vector<FormatRow> formats{
+      {MediaFormat::Wav, "wav", tone8k + "wavenc", kDurationMs},
+      {MediaFormat::Mp3, "mp3", tone16k + "lamemp3enc target=bitrate bitrate=16 cbr=true", 0},
+      {MediaFormat::Midi, "mid", "", kDurationMs},
+      {MediaFormat::Wma, "wma", tone16k + "avenc_wmav2 bitrate=32000 ! asfmux", kAsfDurationMs},
+      {MediaFormat::Avi, "avi", pictures + "jpegenc ! mux. " + tone8k + "mux. avimux name=mux",
+       kDurationMs},
+      {MediaFormat::Wmv, "wmv",
+       pictures + "avenc_wmv2 ! mux. " + tone16k + "avenc_wmav2 bitrate=32000 ! mux. " +
+           "asfmux name=mux",
+       kAsfDurationMs},
+      {MediaFormat::Flac, "flac", tone16k + "flacenc", kDurationMs},
+      {MediaFormat::OggVorbis, "ogg", tone16k + "vorbisenc ! oggmux", kDurationMs},
+      {MediaFormat::OggOpus, "opus", tone16k + "opusenc ! oggmux", kDurationMs},
+      {MediaFormat::OggFlac, "oga", tone16k + "flacenc ! oggmux", kDurationMs},
+      {MediaFormat::M4a, "m4a", tone16k + "avenc_aac ! mp4mux", kAacDurationMs},
+      {MediaFormat::Mp4, "mp4",
+       pictures + "x264enc ! mux. " + tone16k + "avenc_aac ! mux. mp4mux name=mux", kAacDurationMs},
+      {MediaFormat::Mka, "mka", tone16k + "vorbisenc ! matroskamux", kDurationMs},
+      {MediaFormat::Mkv, "mkv",
+       pictures + "vp8enc ! mux. " + tone16k + "vorbisenc ! mux. matroskamux name=mux",
+       kDurationMs},
+      {MediaFormat::Webm, "webm",
+       pictures + "vp8enc ! mux. " + tone16k + "opusenc ! mux. webmmux name=mux", kDurationMs},
+      {MediaFormat::Aiff, "aiff", tone16k + "aiffmux", kDurationMs},
+      {MediaFormat::WavPack, "wv", tone16k + "wavpackenc", kDurationMs},
+  };
+  return formats;
+}
+
+const FormatRow& RowOf(MediaFormat format) {
+  for (const FormatRow& row : Formats())
+    if (row.format == format)
+      return row;
+  throw std::logic_error("unknown media format");
+}
+
+} // namespace
+
 const std::vector<MediaFormat>& AllMediaFormats() {
-  static const std::vector<MediaFormat> formats{MediaFormat::Wav,  MediaFormat::Mp3,
-                                                MediaFormat::Midi, MediaFormat::Wma,
-                                                MediaFormat::Avi,  MediaFormat::Wmv};
+  static const std::vector<MediaFormat> formats = [] {
+    std::vector<MediaFormat> all;
+    for (const FormatRow& row : Formats())
+      all.push_back(row.format);
+    return all;
+  }();
   return formats;
 }
 
 std::string FormatName(MediaFormat format) {
-  switch (format) {
-  case MediaFormat::Wav:
-    return "wav";
-  case MediaFormat::Mp3:
-    return "mp3";
-  case MediaFormat::Midi:
-    return "mid";
-  case MediaFormat::Wma:
-    return "wma";
-  case MediaFormat::Avi:
-    return "avi";
-  case MediaFormat::Wmv:
-    return "wmv";
-  }
-  throw std::logic_error("unknown media format");
+  return RowOf(format).suffix;
 }
 
 MediaFixture DescribeMediaFixture(MediaFormat format, const std::string& dir) {
   const std::string path = dir + "/fixture." + FormatName(format);
-  switch (format) {
-  case MediaFormat::Mp3:
+  // The MP3 encoder adds frames of its own before and after the tone.
+  if (format == MediaFormat::Mp3)
     return {path, static_cast<std::int64_t>(std::filesystem::file_size(path)) / kMp3FrameBytes *
                       kMp3FrameMs};
-  case MediaFormat::Wma:
-  case MediaFormat::Wmv:
-    return {path, kAsfDurationMs};
-  case MediaFormat::Wav:
-  case MediaFormat::Midi:
-  case MediaFormat::Avi:
-    break;
-  }
-  return {path, kDurationMs};
+  return {path, RowOf(format).durationMs};
 }
 
 MediaFixture WriteMediaFixture(MediaFormat format, const std::string& dir) {
   EnsureGstReady();
   const std::string path = dir + "/fixture." + FormatName(format);
-  const std::string sink = "filesink location=\"" + path + "\"";
-  switch (format) {
-  case MediaFormat::Wav:
-    Encode(kTone8k + std::string("wavenc ! ") + sink);
-    break;
-  case MediaFormat::Mp3:
-    Encode(kTone16k + std::string("lamemp3enc target=bitrate bitrate=16 cbr=true ! ") + sink);
-    break;
-  case MediaFormat::Midi:
+  const FormatRow& row = RowOf(format);
+  if (row.encoding.empty())
     WriteBytes(path, MidiBytes());
-    break;
-  case MediaFormat::Wma:
-    Encode(kTone16k + std::string("avenc_wmav2 bitrate=32000 ! asfmux ! ") + sink);
-    break;
-  case MediaFormat::Avi:
-    Encode("avimux name=mux ! " + sink + " " + kPictures + "jpegenc ! mux. " + kTone8k + "mux.");
-    break;
-  case MediaFormat::Wmv:
-    Encode("asfmux name=mux ! " + sink + " " + kPictures + "avenc_wmv2 ! mux. " + kTone16k +
-           "avenc_wmav2 bitrate=32000 ! mux.");
-    break;
-  }
+  else
+    Encode(row.encoding + " ! filesink location=\"" + path + "\"");
   return DescribeMediaFixture(format, dir);
 }
 

@@ -8,7 +8,25 @@
 // Small media files of every format the player claims, made by code so that
 // no sample file has to be shipped: once per build (mdk_fixtures), or
 // in-process where the build's are missing.
-enum class MediaFormat { Wav, Mp3, Midi, Wma, Avi, Wmv };
+enum class MediaFormat {
+  Wav,
+  Mp3,
+  Midi,
+  Wma,
+  Avi,
+  Wmv,
+  Flac,
+  OggVorbis,
+  OggOpus,
+  OggFlac,
+  M4a,
+  Mp4,
+  Mka,
+  Mkv,
+  Webm,
+  Aiff,
+  WavPack,
+};
 
 struct MediaFixture {
   std::string path;

@@ -1,0 +1,68 @@
+#include "rules/media_types.h"
+
+#include <QDir>
+
+namespace {
+
+QStringList Patterns(bool video) {
+  QStringList patterns;
+  for (const MediaType& type : MediaTypes())
+    if (type.video == video)
+      for (const QString& suffix : type.suffixes)
+        patterns << QStringLiteral("*.") + suffix;
+  return patterns;
+}
+
+} // namespace
+
+const std::vector<MediaType>& MediaTypes() {
+  static const std::vector<MediaType> types{
+      {{"audio/x-wav", "audio/wav"}, {"wav"}, false},
+      {{"audio/midi", "audio/x-midi"}, {"mid", "midi"}, false},
+      {{"audio/mpeg"}, {"mp3"}, false},
+      {{"audio/x-ms-wma"}, {"wma"}, false},
+      {{"audio/flac", "audio/x-flac"}, {"flac"}, false},
+      {{"audio/ogg", "audio/x-vorbis+ogg", "audio/x-opus+ogg", "audio/x-flac+ogg"},
+       {"ogg", "oga", "opus"},
+       false},
+      {{"audio/mp4", "audio/x-m4a", "audio/aac"}, {"m4a", "aac"}, false},
+      {{"audio/x-matroska"}, {"mka"}, false},
+      {{"audio/x-aiff", "audio/x-aifc"}, {"aiff", "aif", "aifc"}, false},
+      {{"audio/x-wavpack"}, {"wv"}, false},
+      {{"video/x-msvideo"}, {"avi"}, true},
+      {{"video/x-ms-wmv", "video/x-ms-asf", "application/vnd.ms-asf"}, {"wmv", "asf"}, true},
+      {{"video/mp4", "video/x-m4v"}, {"mp4", "m4v"}, true},
+      {{"video/x-matroska"}, {"mkv"}, true},
+      {{"video/webm"}, {"webm"}, true},
+      {{"video/ogg"}, {"ogv"}, true},
+  };
+  return types;
+}
+
+QStringList MediaMimeTypes() {
+  QStringList all;
+  for (const MediaType& type : MediaTypes())
+    all << type.mimeTypes;
+  return all;
+}
+
+QStringList MediaFilePatterns() {
+  return Patterns(false) + Patterns(true);
+}
+
+QString MediaDialogFilter() {
+  // The first two filters began with these patterns, the sound filter's first
+  // two without a dot; they stay in front as they were, and every other
+  // suffix that they do not match follows them.
+  const auto filter = [](QStringList patterns, bool video) {
+    for (const QString& pattern : Patterns(video))
+      if (!QDir::match(patterns, pattern))
+        patterns << pattern;
+    return patterns.join(QLatin1Char(' '));
+  };
+  return QStringLiteral("wav/mid/mp3/wma 音声メディア (%1);;avi/wmv 映像メディア (%2);;all (*)")
+      .arg(filter({QStringLiteral("*wav"), QStringLiteral("*mid"), QStringLiteral("*.mp3"),
+                   QStringLiteral("*.wma")},
+                  false),
+           filter({QStringLiteral("*.avi"), QStringLiteral("*.wmv")}, true));
+}

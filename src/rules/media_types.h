@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The media the player offers to play: one list for the open dialog's
+// filters, the folders that a drop brings, the MIME types of MPRIS, the
+// desktop entry and the package's metadata, which a test holds to it.
+struct MediaType {
+  // The first is the type's own name; the rest are its aliases and the
+  // narrower types that a file manager finds by a file's content.
+  QStringList mimeTypes;
+  QStringList suffixes;
+  bool video;
+};
+
+const std::vector<MediaType>& MediaTypes();
+QStringList MediaMimeTypes();
+// "*.suffix" of every type, for name filters that ignore case.
+QStringList MediaFilePatterns();
+// The open dialog's filters: sound, video and all, the first shown first.
+QString MediaDialogFilter();
