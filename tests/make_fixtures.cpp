@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
   try {
     for (const MediaFormat format : AllMediaFormats())
       WriteMediaFixture(format, argv[1]);
+    for (const MediaFormat format : {MediaFormat::Flac, MediaFormat::Mp3})
+      WriteTaggedFixture(format, argv[1]);
   } catch (const std::exception& error) {
     std::cerr << "mdk_fixtures: " << error.what() << '\n';
     return 1;

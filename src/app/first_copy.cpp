@@ -71,7 +71,8 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
     if (programServes)
       handOffDirectories << programDirectory;
     // Made now so that it can be watched; one that is not safely ours is not read.
-    if (const std::string runtime = UserRuntimeDirectory().path; !runtime.empty())
+    const std::string runtime = UserRuntimeDirectory().path;
+    if (!runtime.empty())
       if (const std::string fallback = RuntimeHandOffDirectory(runtime);
           EnsurePrivateDirectory(fallback))
         handOffDirectories << QFile::decodeName(fallback.c_str());
@@ -112,8 +113,10 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
       form.show();
       // On the session bus for the desktop's media controls, once the window
       // is on its way: a desktop without a bus plays on without them.
-      QTimer::singleShot(0, &form,
-                         [&] { mpris.emplace(controller, QDBusConnection::sessionBus()); });
+      QTimer::singleShot(0, &form, [&] {
+        mpris.emplace(controller, QDBusConnection::sessionBus(),
+                      QFile::decodeName(runtime.c_str()));
+      });
       QApplication::exec();
     }
     mpris.reset();

@@ -49,8 +49,10 @@ PlayerController::StepOutcome PlayerController::PlaySelected() {
                          FileNamePart(fileName, kCurrentTitleBytes));
   state_.SetTray(TrayState::Playing);
   if (!continuing_.isEmpty() && fileName == continuing_) {
-    // The media layer went on with this file without a gap: it plays already.
+    // The media layer went on with this file without a gap: it plays already,
+    // and its tags come when it is heard.
     continuing_.clear();
+    mediaIsCurrent_ = true;
     return StepOutcome::Opened;
   }
   PrepareContinuationAfter(index, true);
@@ -58,6 +60,8 @@ PlayerController::StepOutcome PlayerController::PlaySelected() {
   ui_.BeginBusy();
   try {
     player_.Open();
+    mediaIsCurrent_ = true;
+    state_.SetTags(player_.Tags());
     if (player_.Error() == 0)
       player_.Play();
   } catch (const MdkOutputError&) {
@@ -67,6 +71,7 @@ PlayerController::StepOutcome PlayerController::PlaySelected() {
     throw;
   } catch (const MdkError&) {
     // The marked entry is the whole report: a failed open shows no message.
+    state_.SetTags({});
     list.SetItem(list.ItemIndex(), FailedForm(list.Item(list.ItemIndex())));
     state_.SetTray(TrayState::Stopped);
     return StepOutcome::Failed;

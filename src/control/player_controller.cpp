@@ -44,6 +44,10 @@ PlayerController::PlayerController(const ControllerPlatform& platform, UiEffects
   // Nothing is prepared until something plays here.
   player_.PrepareNext({});
   player_.OnContinued = [this](const std::string&) { Perform([this] { TakeContinuation(); }); };
+  player_.OnTagsChanged = [this] {
+    if (mediaIsCurrent_)
+      state_.SetTags(player_.Tags());
+  };
   // Whatever changed the state (a command, a hand-off, the desktop's
   // controls), the commands it allows follow within one turn of the loop.
   connect(&state_, &PlayerState::Changed, this, [this] {
@@ -56,6 +60,7 @@ PlayerController::~PlayerController() {
   Finish();
   player_.OnEnded = nullptr;
   player_.OnContinued = nullptr;
+  player_.OnTagsChanged = nullptr;
 }
 
 bool PlayerController::CanRun(Command command) const {

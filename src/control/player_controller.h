@@ -193,5 +193,8 @@ private:
   QByteArray continuing_;
   // The random steps that continuation takes draw as the preview did.
   bool repeatDraws_ = false;
+  // Whether the open media is the current file (the step's), whose tags are
+  // shown, or one that a click on the list opened without making it current.
+  bool mediaIsCurrent_ = false;
   StepOutcome lastOutcome_ = StepOutcome::NothingSelected;
 };

@@ -35,6 +35,13 @@ void PlayerState::SetCurrentMedia(const QString& file, const QByteArray& title) 
     emit Changed(Change::Title);
 }
 
+void PlayerState::SetTags(const MediaTags& tags) {
+  if (tags == tags_)
+    return;
+  tags_ = tags;
+  emit Changed(Change::Tags);
+}
+
 void PlayerState::SetTray(TrayState state) {
   if (std::exchange(tray_, state) != state)
     emit Changed(Change::Playing);

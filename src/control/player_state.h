@@ -1,6 +1,7 @@
 #pragma once
 
 #include "control/shuffle_draws.h"
+#include "platform/media_player.h"
 #include "platform/playlist.h"
 
 #include <QByteArray>
@@ -25,7 +26,7 @@ public:
   // How many draws one random step makes at most before it falls back.
   static constexpr int kDrawTries = 5000;
 
-  enum class Change { List, Modes, Title, Playing };
+  enum class Change { List, Modes, Title, Playing, Tags };
   Q_ENUM(Change)
 
   explicit PlayerState(RandomSource& random, QObject* parent = nullptr);
@@ -42,6 +43,11 @@ public:
   const QString& CurrentFile() const { return currentFile_; }
   const QByteArray& CurrentTitle() const { return currentTitle_; }
   void SetCurrentMedia(const QString& file, const QByteArray& title);
+
+  // What the file heard says of itself; only the desktop's media controls
+  // show it, the window and the tray show the file's name.
+  const MediaTags& Tags() const { return tags_; }
+  void SetTags(const MediaTags& tags);
 
   TrayState Tray() const { return tray_; }
   // Announces only a state that differs from the one shown.
@@ -79,6 +85,7 @@ private:
   bool continuousPlay_ = false;
   QString currentFile_;
   QByteArray currentTitle_;
+  MediaTags tags_;
   TrayState tray_ = TrayState::Unset;
   RandomSource& random_;
   ShuffleDraws draws_;

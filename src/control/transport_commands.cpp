@@ -64,6 +64,7 @@ void PlayerController::OpenSelected() {
     return;
   }
   player_.SetFileName(FileNameForListClick(entry).toStdString());
+  mediaIsCurrent_ = false;
   try {
     player_.Open();
   } catch (const MdkError&) {

@@ -30,19 +30,28 @@ constexpr int kMostWaitingCommands = 8;
 } // namespace
 
 MprisPlayer::MprisPlayer(QObject* exported, PlayerController& controller, QDBusConnection bus,
-                         std::function<void(const QVariantMap& changed)> announced)
+                         std::function<void(const QVariantMap& changed)> announced,
+                         const QString& coverDirectory)
     : QDBusAbstractAdaptor(exported), controller_(controller), bus_(std::move(bus)),
-      onAnnounced_(std::move(announced)) {
+      onAnnounced_(std::move(announced)), cover_(coverDirectory) {
   connect(&controller_.State(), &PlayerState::Changed, this, [this](PlayerState::Change what) {
     if (what == PlayerState::Change::Title)
       ++trackNumber_;
+    if (what == PlayerState::Change::Title || what == PlayerState::Change::Tags)
+      FollowCover();
     RefreshSoon();
   });
   connect(&controller_, &PlayerController::DisplayChanged, this, &MprisPlayer::RefreshSoon);
   connect(&controller_, &PlayerController::VolumeChanged, this, &MprisPlayer::RefreshSoon);
   connect(&controller_, &PlayerController::Seeked, this,
           [this](std::int64_t positionMs) { emit Seeked(qlonglong(positionMs) * 1000); });
+  FollowCover();
   announced_ = Announced();
+}
+
+void MprisPlayer::FollowCover() {
+  const MediaTags& tags = controller_.State().Tags();
+  coverUrl_ = cover_.Show(trackNumber_, tags.cover, tags.coverType);
 }
 
 QString MprisPlayer::PlaybackStatus() const {
@@ -87,12 +96,25 @@ QVariantMap MprisPlayer::Metadata() const {
   const PlayerState& state = controller_.State();
   if (state.CurrentFile().isEmpty())
     return {{QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(kNoTrack))}};
+  // The file's own title where it has one; its name where not.
+  const MediaTags& tags = state.Tags();
   QVariantMap metadata{
       {QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(TrackId()))},
       {QStringLiteral("xesam:url"),
        QString::fromLatin1(QUrl::fromLocalFile(state.CurrentFile()).toEncoded())},
-      {QStringLiteral("xesam:title"), QString::fromLocal8Bit(state.CurrentTitle())},
+      {QStringLiteral("xesam:title"), tags.title.empty()
+                                          ? QString::fromLocal8Bit(state.CurrentTitle())
+                                          : QString::fromStdString(tags.title)},
   };
+  if (!tags.artist.empty())
+    metadata.insert(QStringLiteral("xesam:artist"),
+                    QStringList{QString::fromStdString(tags.artist)});
+  if (!tags.album.empty())
+    metadata.insert(QStringLiteral("xesam:album"), QString::fromStdString(tags.album));
+  if (tags.trackNumber != 0)
+    metadata.insert(QStringLiteral("xesam:trackNumber"), int(tags.trackNumber));
+  if (!coverUrl_.isEmpty())
+    metadata.insert(QStringLiteral("mpris:artUrl"), coverUrl_);
   try {
     if (state.Tray() == TrayState::Playing || state.Tray() == TrayState::Paused)
       metadata.insert(QStringLiteral("mpris:length"),

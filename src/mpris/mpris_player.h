@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mpris/cover_art_file.h"
+
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -35,8 +37,10 @@ class MprisPlayer : public QDBusAbstractAdaptor {
 public:
   // announced hears what each PropertiesChanged told the bus: an adaptor
   // relays every signal of its own to the bus, so it is no signal.
+  // The cover of what plays is written into coverDirectory (none if empty).
   MprisPlayer(QObject* exported, PlayerController& controller, QDBusConnection bus,
-              std::function<void(const QVariantMap& changed)> announced);
+              std::function<void(const QVariantMap& changed)> announced,
+              const QString& coverDirectory);
 
   QString PlaybackStatus() const;
   QString LoopStatus() const;
@@ -82,6 +86,8 @@ private:
   QString TrackId() const;
   void RefreshSoon();
   void Refresh();
+  // Writes the cover of the track, or takes the last one away.
+  void FollowCover();
   void Later(std::function<void()> command);
 
   PlayerController& controller_;
@@ -94,4 +100,6 @@ private:
   int waitingCommands_ = 0;
   // Each file opened is a track of its own, however often it plays.
   int trackNumber_ = 0;
+  CoverArtFile cover_;
+  QString coverUrl_;
 };

@@ -5,12 +5,14 @@
 #include "mpris/mpris_root.h"
 #include "platform/bus_reading.h"
 
-MprisService::MprisService(PlayerController& controller, QDBusConnection bus)
+MprisService::MprisService(PlayerController& controller, QDBusConnection bus,
+                           const QString& coverDirectory)
     : bus_(std::move(bus)) {
   KeepReadingLargeMessages(bus_);
   new MprisRoot(&exported_, controller);
-  new MprisPlayer(&exported_, controller, bus_,
-                  [this](const QVariantMap& changed) { emit Announced(changed); });
+  new MprisPlayer(
+      &exported_, controller, bus_, [this](const QVariantMap& changed) { emit Announced(changed); },
+      coverDirectory);
   published_ = bus_.isConnected() &&
                bus_.registerObject(kMprisPath, &exported_, QDBusConnection::ExportAdaptors) &&
                bus_.registerService(kMprisService);

@@ -12,7 +12,10 @@ class PlayerController;
 class MprisService : public QObject {
   Q_OBJECT
 public:
-  MprisService(PlayerController& controller, QDBusConnection bus);
+  // The cover of what plays goes into coverDirectory, a folder of the user's
+  // own; none is shown where it is empty.
+  MprisService(PlayerController& controller, QDBusConnection bus,
+               const QString& coverDirectory = {});
   ~MprisService() override;
   MprisService(const MprisService&) = delete;
   MprisService& operator=(const MprisService&) = delete;

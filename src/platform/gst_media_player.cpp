@@ -6,6 +6,7 @@
 #include "platform/gst_runtime.h"
 #include "platform/gst_sinks.h"
 #include "platform/gst_steady_format.h"
+#include "platform/gst_tags.h"
 #include "platform/gst_video_window.h"
 #include "platform/log_categories.h"
 #include "platform/mdk_error.h"
@@ -14,6 +15,7 @@
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <gst/gst.h>
@@ -191,8 +193,10 @@ void TakeDown(GstElement* pipeline) {
 
 class GstMediaPlayer::Media {
 public:
-  Media(std::function<void()> ended, std::function<void(const std::string&)> continued)
-      : ended_(std::move(ended)), continued_(std::move(continued)) {}
+  Media(std::function<void()> ended, std::function<void(const std::string&)> continued,
+        std::function<void()> tagsChanged)
+      : ended_(std::move(ended)), continued_(std::move(continued)),
+        tagsChanged_(std::move(tagsChanged)) {}
   ~Media() { Close(); }
   Media(const Media&) = delete;
   Media& operator=(const Media&) = delete;
@@ -213,6 +217,7 @@ public:
   double Volume() const { return volume_; }
   void SetVolume(double level);
   void PrepareNext(const std::string& fileName);
+  MediaTags Tags() const;
 
 private:
   enum class Requested { Stopped, Playing, Paused };
@@ -224,8 +229,11 @@ private:
   bool Change(const std::function<bool(GstElement*)>& change);
   void GiveUp();
   void NoteSilentOutputs();
+  void Listen();
   void WatchForTheEnd();
   void StopWatching();
+  void TakeTags(GstMessage* message);
+  void TellTagsChanged();
   static GstBusSyncReply OnMessage(GstBus* bus, GstMessage* message, gpointer media);
   static void OnAboutToFinish(GstElement* playbin, gpointer media);
   void TellInLoop(std::function<void()> tell);
@@ -254,6 +262,17 @@ private:
   QObject endNotices_;
   std::function<void()> ended_;
   std::function<void(const std::string&)> continued_;
+  std::function<void()> tagsChanged_;
+  // The bus is listened to from the open on, for the tags the outputs meet
+  // while the media prerolls; the end is watched for once the open is done.
+  std::atomic<bool> watching_{false};
+  // The tags of the file heard, and of the file that the outputs have begun
+  // on, which differ from the start of a file that follows without a gap to
+  // the moment it is heard.
+  mutable std::mutex tagsMutex_;
+  MediaTags heardTags_;
+  MediaTags incomingTags_;
+  bool incomingHeard_ = true;
   // The next file, as the streaming thread takes it at the end of the one
   // playing, and the one it took, until it starts.
   std::mutex nextMutex_;
@@ -271,6 +290,11 @@ private:
 void GstMediaPlayer::Media::Open() {
   EnsureGstReady();
   Close();
+  {
+    const std::lock_guard lock(tagsMutex_);
+    heardTags_ = incomingTags_ = {};
+    incomingHeard_ = true;
+  }
   error_ = kErrorFailed;
   const std::string path = ResolveMediaPath(fileName_);
   const Clock::time_point started = Clock::now();
@@ -298,6 +322,7 @@ void GstMediaPlayer::Media::Open() {
     continuing_.clear();
   }
   g_signal_connect(pipeline_, "about-to-finish", G_CALLBACK(&Media::OnAboutToFinish), this);
+  Listen();
   sound_ = sound;
   video_ = video;
   window_ = std::move(window);
@@ -387,6 +412,12 @@ void GstMediaPlayer::Media::GiveUp() {
 GstBusSyncReply GstMediaPlayer::Media::OnMessage(GstBus*, GstMessage* message, gpointer media) {
   auto* self = static_cast<Media*>(media);
   const GstMessageType type = GST_MESSAGE_TYPE(message);
+  if (type == GST_MESSAGE_TAG) {
+    self->TakeTags(message);
+    return GST_BUS_PASS;
+  }
+  if (!self->watching_)
+    return GST_BUS_PASS;
   if (type == GST_MESSAGE_EOS || type == GST_MESSAGE_ERROR) {
     self->TellInLoop([self] {
       if (self->ended_)
@@ -399,6 +430,11 @@ GstBusSyncReply GstMediaPlayer::Media::OnMessage(GstBus*, GstMessage* message, g
       started = std::exchange(self->continuing_, {});
     }
     if (!started.empty()) {
+      {
+        const std::lock_guard lock(self->tagsMutex_);
+        self->incomingTags_ = {};
+        self->incomingHeard_ = false;
+      }
       // The start reaches the output with the last buffer of the file before
       // still to be heard: the file changes, for whoever shows it, when that
       // has played out. The output still counts in the file before here.
@@ -410,13 +446,50 @@ GstBusSyncReply GstMediaPlayer::Media::OnMessage(GstBus*, GstMessage* message, g
         QTimer::singleShot(left, &self->endNotices_, [self, started] {
           self->fileName_ = started;
           self->lengthMs_ = 0;
+          {
+            const std::lock_guard lock(self->tagsMutex_);
+            self->heardTags_ = self->incomingTags_;
+            self->incomingHeard_ = true;
+          }
           if (self->continued_)
             self->continued_(started);
+          self->TellTagsChanged();
         });
       });
     }
   }
   return GST_BUS_PASS;
+}
+
+// The outputs tell the tags of what reaches them, in the order of the sound;
+// the demuxers' and decoders' own reports may run ahead into the next file.
+void GstMediaPlayer::Media::TakeTags(GstMessage* message) {
+  if (!GST_OBJECT_FLAG_IS_SET(GST_MESSAGE_SRC(message), GST_ELEMENT_FLAG_SINK))
+    return;
+  GstTagList* list = nullptr;
+  gst_message_parse_tag(message, &list);
+  bool heard = false;
+  {
+    const std::lock_guard lock(tagsMutex_);
+    const MediaTags before = incomingTags_;
+    MergeTags(list, incomingTags_);
+    heard = incomingHeard_ && incomingTags_ != before;
+    if (heard)
+      heardTags_ = incomingTags_;
+  }
+  gst_tag_list_unref(list);
+  if (heard)
+    TellInLoop([this] { TellTagsChanged(); });
+}
+
+void GstMediaPlayer::Media::TellTagsChanged() {
+  if (tagsChanged_)
+    tagsChanged_();
+}
+
+MediaTags GstMediaPlayer::Media::Tags() const {
+  const std::lock_guard lock(tagsMutex_);
+  return heardTags_;
 }
 
 void GstMediaPlayer::Media::TellInLoop(std::function<void()> tell) {
@@ -458,14 +531,19 @@ void GstMediaPlayer::Media::PrepareNext(const std::string& fileName) {
   next_ = path;
 }
 
-void GstMediaPlayer::Media::WatchForTheEnd() {
+void GstMediaPlayer::Media::Listen() {
   const BusPtr bus(gst_element_get_bus(pipeline_), gst_object_unref);
   gst_bus_set_sync_handler(bus.get(), &Media::OnMessage, this, nullptr);
+}
+
+void GstMediaPlayer::Media::WatchForTheEnd() {
+  watching_ = true;
 }
 
 // Before the pipeline leaves: a handler running now finishes with this
 // media alive, and its queued notice dies with endNotices_ at the latest.
 void GstMediaPlayer::Media::StopWatching() {
+  watching_ = false;
   const BusPtr bus(gst_element_get_bus(pipeline_), gst_object_unref);
   gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
   g_signal_handlers_disconnect_by_data(pipeline_, this);
@@ -678,6 +756,10 @@ GstMediaPlayer::GstMediaPlayer()
           [this](const std::string& fileName) {
             if (OnContinued)
               OnContinued(fileName);
+          },
+          [this] {
+            if (OnTagsChanged)
+              OnTagsChanged();
           })) {}
 
 GstMediaPlayer::~GstMediaPlayer() = default;
@@ -744,4 +826,8 @@ void GstMediaPlayer::SetVolume(double level) {
 
 void GstMediaPlayer::PrepareNext(const std::string& fileName) {
   media_->PrepareNext(fileName);
+}
+
+MediaTags GstMediaPlayer::Tags() const {
+  return media_->Tags();
 }

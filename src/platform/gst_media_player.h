@@ -42,6 +42,7 @@ public:
   double Volume() const override;
   void SetVolume(double level) override;
   void PrepareNext(const std::string& fileName) override;
+  MediaTags Tags() const override;
 
 private:
   // The player itself, kept with the code that speaks to GStreamer, so that

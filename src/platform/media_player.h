@@ -15,6 +15,21 @@ enum MediaMode : int {
   mpOpen = 6,
 };
 
+// What a media file says of itself, as far as it has been read: texts in
+// UTF-8, empty (or 0) where the file does not say.
+struct MediaTags {
+  std::string title;
+  std::string artist;
+  std::string album;
+  unsigned trackNumber = 0;
+  // The embedded picture, the front cover where the file marks one: its
+  // bytes and their MIME type.
+  std::string cover;
+  std::string coverType;
+
+  bool operator==(const MediaTags&) const = default;
+};
+
 // The media device the window drives. All calls come from the GUI thread.
 // Failures are thrown as MdkError with a message a user can read; a failure
 // of the sound or video output rather than of the file is an MdkOutputError.
@@ -71,4 +86,9 @@ public:
   // Called from the event loop once the prepared file really plays, seamless
   // after the one before: it is now the open media.
   std::function<void(const std::string& fileName)> OnContinued;
+
+  // The tags of the open media, of the file that is heard.
+  virtual MediaTags Tags() const = 0;
+  // Called from the event loop when Tags has changed.
+  std::function<void()> OnTagsChanged;
 };

@@ -149,3 +149,28 @@ TEST_F(TransportTest, DoubleClickStopsAndPlaysTheEntry) {
 }
 
 } // namespace
+
+// The tags shown are those of the file the step made current: an open by a
+// list click, which leaves the title as it was, leaves its tags too, and a
+// file that fails leaves none.
+TEST_F(TransportTest, TheTagsShownAreThoseOfTheCurrentFile) {
+  SetList({" /m/a.flac", " /m/b.flac", " /m/bad.flac"}, 0);
+  MediaTags a;
+  a.title = "A";
+  player.tags = a;
+  control->PlayStep(0);
+  EXPECT_EQ(control->State().Tags(), a);
+  control->StopPlay();
+  MediaTags b;
+  b.title = "B";
+  player.tags = b;
+  TheList().SetItemIndex(1);
+  control->OpenSelected();
+  player.OnTagsChanged();
+  EXPECT_EQ(control->State().CurrentTitle(), "a.flac");
+  EXPECT_EQ(control->State().Tags(), a) << "the list click's file is not the current one";
+  player.failing = {"/m/bad.flac"};
+  TheList().SetItemIndex(2);
+  control->PlayStep(0);
+  EXPECT_EQ(control->State().Tags(), MediaTags{});
+}

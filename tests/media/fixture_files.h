@@ -29,3 +29,15 @@ inline std::int64_t LengthTolerance(const MediaFixture& fixture) {
 inline void PrintTo(MediaFormat format, std::ostream* out) {
   *out << FormatName(format);
 }
+
+// The tagged FLAC or MP3 that the build made; where it is missing, made once
+// per process like the others.
+inline std::string TaggedFixtureFile(MediaFormat format) {
+  const std::string name = format == MediaFormat::Flac ? "/tagged.flac" : "/tagged.mp3";
+  if (QFileInfo::exists(QStringLiteral(MDK_FIXTURE_DIR "/made")))
+    return MDK_FIXTURE_DIR + name;
+  static QTemporaryDir dir;
+  if (!QFileInfo::exists(dir.path() + QString::fromStdString(name)))
+    WriteTaggedFixture(format, dir.path().toStdString());
+  return dir.path().toStdString() + name;
+}

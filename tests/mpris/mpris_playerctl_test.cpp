@@ -1,4 +1,5 @@
 #include "display/display_server.h"
+#include "support/media_fixtures.h"
 #include "support/program_fixture.h"
 #include "support/session_bus.h"
 #include "support/skip_missing.h"
@@ -139,6 +140,42 @@ TEST_F(MediaControls, PlayerctlControlsTheRunningPlayer) {
   ASSERT_TRUE(firstCopy->waitForFinished(10000)) << "Quit left the player running";
   EXPECT_EQ(firstCopy->exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(firstCopy->exitCode(), 0);
+}
+
+// What the files say of themselves reaches the desktop: title, artist, album,
+// track number and the cover as a file of the runtime folder, which goes when
+// the track changes and when the player ends.
+TEST_F(MediaControls, TheTagsAndTheCoverOfWhatPlaysAreShown) {
+  StartFirstCopy({QStringLiteral(MDK_FIXTURE_DIR "/tagged.flac"),
+                  QStringLiteral(MDK_FIXTURE_DIR "/tagged.mp3")});
+  const QStringList shown{QStringLiteral("metadata"), QStringLiteral("--format"),
+                          QStringLiteral("{{xesam:title}}|{{xesam:artist}}|{{xesam:album}}|"
+                                         "{{xesam:trackNumber}}")};
+  ASSERT_TRUE(Becomes(shown, QStringLiteral("Slow Morning|The Test Tones|Fixtures Ö|7")))
+      << Ctl(shown).toStdString();
+  const auto cover = [&] {
+    return QUrl(Ctl({QStringLiteral("metadata"), QStringLiteral("mpris:artUrl")})).toLocalFile();
+  };
+  const QString first = cover();
+  EXPECT_TRUE(first.startsWith(runtimeDir.path())) << first.toStdString();
+  QFile firstFile(first);
+  ASSERT_TRUE(firstFile.open(QIODevice::ReadOnly)) << first.toStdString();
+  EXPECT_TRUE(firstFile.readAll().toStdString() == TaggedFixtureTags(MediaFormat::Flac).cover);
+
+  ASSERT_TRUE(WaitFor([&] {
+    Ctl({QStringLiteral("next")});
+    return Ctl(shown) == QStringLiteral("Late Evening|The Test Tones|Fixtures Ö|8");
+  })) << Ctl(shown).toStdString();
+  const QString second = cover();
+  QFile secondFile(second);
+  ASSERT_TRUE(secondFile.open(QIODevice::ReadOnly)) << second.toStdString();
+  EXPECT_TRUE(secondFile.readAll().toStdString() == TaggedFixtureTags(MediaFormat::Mp3).cover);
+  EXPECT_FALSE(QFile::exists(first)) << "the cover of the track before was left";
+
+  Ctl({QStringLiteral("stop")});
+  firstCopy->terminate();
+  ASSERT_TRUE(firstCopy->waitForFinished(10000));
+  EXPECT_FALSE(QFile::exists(second)) << "the cover was left when the player ended";
 }
 
 } // namespace

@@ -92,8 +92,11 @@ public:
   double Volume() const override { return volume; }
   void SetVolume(double level) override { volume = std::clamp(level, 0.0, 1.0); }
 
+  MediaTags Tags() const override { return tags; }
+
   double volume = 1.0;
   std::string prepared;
+  MediaTags tags;
 
 private:
   void Require(const char* call) {

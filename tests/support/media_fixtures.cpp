@@ -2,6 +2,8 @@
 
 #include "platform/gst_runtime.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <filesystem>
 #include <fstream>
 #include <gst/gst.h>
@@ -40,7 +42,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     throw std::runtime_error("cannot write " + path);
 }
 
-void Encode(const std::string& description) {
+// Tags given go to the element named "tagged", which must take them.
+void Encode(const std::string& description, GstTagList* tags = nullptr) {
   GError* error = nullptr;
   std::unique_ptr<GstElement, decltype(&gst_object_unref)> pipeline(
       gst_parse_launch(description.c_str(), &error), gst_object_unref);
@@ -48,6 +51,13 @@ void Encode(const std::string& description) {
     std::string text = error->message;
     g_error_free(error);
     throw std::runtime_error("cannot build \"" + description + "\": " + text);
+  }
+  if (tags != nullptr) {
+    GstElement* tagged = gst_bin_get_by_name(GST_BIN(pipeline.get()), "tagged");
+    if (tagged == nullptr || !GST_IS_TAG_SETTER(tagged))
+      throw std::runtime_error("nothing takes the tags in \"" + description + "\"");
+    gst_tag_setter_merge_tags(GST_TAG_SETTER(tagged), tags, GST_TAG_MERGE_REPLACE);
+    gst_object_unref(tagged);
   }
   if (!PlayToTheEnd(pipeline.get(), kEncodeBound))
     throw std::runtime_error("encoding failed: " + description);
@@ -162,6 +172,55 @@ MediaFixture WriteMediaFixture(MediaFormat format, const std::string& dir) {
   else
     Encode(row.encoding + " ! filesink location=\"" + path + "\"");
   return DescribeMediaFixture(format, dir);
+}
+
+MediaTags TaggedFixtureTags(MediaFormat format) {
+  const bool flac = format == MediaFormat::Flac;
+  MediaTags tags;
+  tags.title = flac ? "Slow Morning" : "Late Evening";
+  tags.artist = "The Test Tones";
+  tags.album = "Fixtures Ö";
+  tags.trackNumber = flac ? 7 : 8;
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(flac ? Qt::darkCyan : Qt::darkMagenta);
+  // Else the screen's, which differ between the maker and the tests.
+  picture.setDotsPerMeterX(3780);
+  picture.setDotsPerMeterY(3780);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  tags.cover = png.toStdString();
+  tags.coverType = "image/png";
+  return tags;
+}
+
+std::string WriteTaggedFixture(MediaFormat format, const std::string& dir) {
+  EnsureGstReady();
+  const MediaTags tags = TaggedFixtureTags(format);
+  GstBuffer* image = gst_buffer_new_memdup(tags.cover.data(), tags.cover.size());
+  GstCaps* caps = gst_caps_new_empty_simple(tags.coverType.c_str());
+  GstSample* cover = gst_sample_new(image, caps, nullptr, nullptr);
+  gst_buffer_unref(image);
+  gst_caps_unref(caps);
+  GstTagList* list = gst_tag_list_new(
+      GST_TAG_TITLE, tags.title.c_str(), GST_TAG_ARTIST, tags.artist.c_str(), GST_TAG_ALBUM,
+      tags.album.c_str(), GST_TAG_TRACK_NUMBER, tags.trackNumber, GST_TAG_IMAGE, cover, nullptr);
+  gst_sample_unref(cover);
+  const bool flac = format == MediaFormat::Flac;
+  const std::string path = dir + (flac ? "/tagged.flac" : "/tagged.mp3");
+  const std::string tone = "audiotestsrc num-buffers=10 samplesperbuffer=1600 freq=440 ! "
+                           "audio/x-raw,rate=16000,channels=1 ! audioconvert ! ";
+  try {
+    Encode(tone + (flac ? "flacenc name=tagged" : "lamemp3enc ! id3v2mux name=tagged") +
+               " ! filesink location=\"" + path + "\"",
+           list);
+  } catch (...) {
+    gst_tag_list_unref(list);
+    throw;
+  }
+  gst_tag_list_unref(list);
+  return path;
 }
 
 std::string WriteTruncatedMp3(const std::string& dir) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/media_player.h"
+
 #include <cstdint>
 #include <gst/gst.h>
 #include <string>
@@ -46,6 +48,12 @@ bool PlayToTheEnd(GstElement* pipeline, GstClockTime bound);
 MediaFixture WriteMediaFixture(MediaFormat format, const std::string& dir);
 // A fixture that WriteMediaFixture made in `dir` before.
 MediaFixture DescribeMediaFixture(MediaFormat format, const std::string& dir);
+// A FLAC (track 7) and an MP3 (track 8) that say their title, artist,
+// album and track number, with a cover picture each (a PNG of one colour):
+// tagged.flac and tagged.mp3, and what the media layer should read of them.
+std::string WriteTaggedFixture(MediaFormat format, const std::string& dir);
+MediaTags TaggedFixtureTags(MediaFormat format);
+
 // An MP3 cut off inside its first frames.
 std::string WriteTruncatedMp3(const std::string& dir);
 // A text file named like an MP3.

@@ -1,0 +1,59 @@
+#include "platform/gst_tags.h"
+
+#include <cstring>
+
+namespace {
+
+void MergeString(const GstTagList* list, const char* tag, std::string& field) {
+  gchar* value = nullptr;
+  if (gst_tag_list_get_string(list, tag, &value) && value != nullptr)
+    field = value;
+  g_free(value);
+}
+
+// "image-type" holds the picture's role as an enum of the tag library; 3 is
+// the front cover in it, as in ID3 and FLAC.
+constexpr int kFrontCover = 3;
+
+bool IsFrontCover(GstSample* sample) {
+  const GstStructure* info = gst_sample_get_info(sample);
+  const GValue* type = info != nullptr ? gst_structure_get_value(info, "image-type") : nullptr;
+  return type != nullptr && G_VALUE_HOLDS_ENUM(type) && g_value_get_enum(type) == kFrontCover;
+}
+
+void MergeCover(const GstTagList* list, MediaTags& tags) {
+  GstSample* chosen = nullptr;
+  for (guint i = 0; i < gst_tag_list_get_tag_size(list, GST_TAG_IMAGE); ++i) {
+    GstSample* sample = nullptr;
+    if (!gst_tag_list_get_sample_index(list, GST_TAG_IMAGE, i, &sample))
+      continue;
+    if (chosen == nullptr || (IsFrontCover(sample) && !IsFrontCover(chosen)))
+      std::swap(chosen, sample);
+    if (sample != nullptr)
+      gst_sample_unref(sample);
+  }
+  if (chosen == nullptr)
+    return;
+  GstBuffer* buffer = gst_sample_get_buffer(chosen);
+  const GstCaps* caps = gst_sample_get_caps(chosen);
+  GstMapInfo map;
+  if (buffer != nullptr && caps != nullptr && gst_caps_get_size(caps) > 0 &&
+      gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+    tags.cover.assign(reinterpret_cast<const char*>(map.data), map.size);
+    tags.coverType = gst_structure_get_name(gst_caps_get_structure(caps, 0));
+    gst_buffer_unmap(buffer, &map);
+  }
+  gst_sample_unref(chosen);
+}
+
+} // namespace
+
+void MergeTags(const GstTagList* list, MediaTags& tags) {
+  MergeString(list, GST_TAG_TITLE, tags.title);
+  MergeString(list, GST_TAG_ARTIST, tags.artist);
+  MergeString(list, GST_TAG_ALBUM, tags.album);
+  guint track = 0;
+  if (gst_tag_list_get_uint(list, GST_TAG_TRACK_NUMBER, &track))
+    tags.trackNumber = track;
+  MergeCover(list, tags);
+}
