@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScreen>
+#include <QShortcut>
 
 namespace {
 
@@ -45,6 +46,9 @@ TForm2::TForm2(const QString& programDirectory, QWidget* parent)
   // top-level window (not a transient dialog) it keeps its own taskbar entry.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   connect(ui_->BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
+  // The window has no close box: Esc closes it as its button does.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &TForm2::BitBtn1Click);
 
   const QString readme = QDir(programDirectory).filePath(QStringLiteral("readme.txt"));
   ui_->Memo1->setPlainText(QFileInfo(readme).isFile() ? ReadmeText(readme) : BuiltInManual());

@@ -80,9 +80,11 @@ TForm1::TForm1(const FormPlatform& platform, QWidget* parent)
   ui_->setupUi(this);
   ui_->ListBox1->Show(controller_.State().List());
   SetUpLook();
+  NameControls();
   BuildMenus();
   BindCommands();
   BindPositionControls();
+  BindKeys();
   // The program ends when this window closes (Closed), and only then: a
   // hidden main window must not let the closing of another window end it.
   QApplication::setQuitOnLastWindowClosed(false);

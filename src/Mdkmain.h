@@ -112,9 +112,14 @@ private:
   void EndProgram() override { exit1Click(); }
 
   void SetUpLook();
+  void NameControls();
+  void ShowCounterName();
   void BuildMenus();
   void BindCommands();
   void BindPositionControls();
+  void BindKeys();
+  void StartOrPause();
+  void MenuByKey();
   // The wheel's notches turn the volume; the level shows as a tip at tipAt.
   void TurnVolume(int notches, QPoint tipAt, QWidget* tipOwner);
   void BindCommand(QAction* action, void (TForm1::*handler)());

@@ -88,29 +88,38 @@ bool PlayerController::CanRun(Command command) const {
 bool PlayerController::Run(Command command) {
   if (!CanRun(command))
     return false;
-  Perform([this, command] {
-    switch (command) {
-    case Command::Play:
-      return StartPlay();
-    case Command::Pause:
-      return PausePlay();
-    case Command::Stop:
-      return StopPlay();
-    case Command::Next:
-      return NextFile();
-    case Command::Previous:
-      return PreviousFile();
-    case Command::ShowWindow:
-      return ui_.ShowMainWindow();
-    case Command::Exit:
-      return ui_.EndProgram();
-    case Command::RandomPlay:
-      return ToggleRandomPlay();
-    case Command::ContinuousPlay:
-      return ToggleContinuousPlay();
-    }
-  });
+  Perform([this, command] { RunNow(command); });
   return true;
+}
+
+bool PlayerController::RunIfAllowed(Command command) {
+  if (!CanRun(command))
+    return false;
+  RunNow(command);
+  return true;
+}
+
+void PlayerController::RunNow(Command command) {
+  switch (command) {
+  case Command::Play:
+    return StartPlay();
+  case Command::Pause:
+    return PausePlay();
+  case Command::Stop:
+    return StopPlay();
+  case Command::Next:
+    return NextFile();
+  case Command::Previous:
+    return PreviousFile();
+  case Command::ShowWindow:
+    return ui_.ShowMainWindow();
+  case Command::Exit:
+    return ui_.EndProgram();
+  case Command::RandomPlay:
+    return ToggleRandomPlay();
+  case Command::ContinuousPlay:
+    return ToggleContinuousPlay();
+  }
 }
 
 // The poll runs while the command does (an error box or a dialog has a loop

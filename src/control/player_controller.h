@@ -70,6 +70,8 @@ public:
   // Runs the command as one from the event loop (see Perform) when it may
   // run now; whether it ran.
   bool Run(Command command);
+  // The same inside a command that is running already (a key's handler).
+  bool RunIfAllowed(Command command);
   // Runs one command that came from the event loop: an error that escapes it
   // is shown and the loop goes on, the poll is woken for what it changed, and
   // the command states follow at once.
@@ -138,6 +140,7 @@ signals:
   void VolumeChanged(double level);
 
 private:
+  void RunNow(Command command);
   struct PendingStep;
   enum class StepOutcome { Opened, NothingSelected, Refused, Failed };
 

@@ -23,6 +23,7 @@ void TForm1::ShowDisplay() {
   }
   ui_->pauseplay1->setChecked(states.pauseChecked);
   ui_->StaticText1->setText(shown.counter);
+  ShowCounterName();
   ui_->ProgressBar1->setValue(shown.progress);
 }
 

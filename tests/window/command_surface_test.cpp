@@ -174,6 +174,34 @@ void IsHidden(CommandSurfaceTest& t) {
 void IsShown(CommandSurfaceTest& t) {
   EXPECT_TRUE(t.form->isVisible());
 }
+// With the keyboard focus in the list while the entry plays, or on a button.
+void PlayingSecondWithListFocus(CommandSurfaceTest& t) {
+  t.Playing(1);
+  t.ShowWithListFocus();
+}
+void PlayingFirstWithListFocus(CommandSurfaceTest& t) {
+  t.Playing(0);
+  t.ShowWithListFocus();
+}
+Step FocusOn(ButtonName button) {
+  return [button](CommandSurfaceTest& t) {
+    t.SetList(kThree, 0);
+    t.ShowWithListFocus();
+    t.Button(button)->setFocus();
+    ASSERT_TRUE(t.Button(button)->hasFocus());
+  };
+}
+// A key without a character, which QTest's own table may not know.
+Step MediaKey(Qt::Key key) {
+  return
+      [key](CommandSurfaceTest& t) { QTest::sendKeyEvent(QTest::Click, t.ListView(), key, 0, {}); };
+}
+Step KeyToFocus(int key, Qt::KeyboardModifiers modifiers = {}) {
+  return [key, modifiers](CommandSurfaceTest&) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+  };
+}
+
 Step MenuOpen(const char* menu) {
   return [menu](CommandSurfaceTest& t) { EXPECT_TRUE(t.Widget<QMenu>(menu)->isVisible()); };
 }
@@ -233,6 +261,30 @@ std::vector<Way> Ways() {
                   Opens(2, "/m/c.wav")});
   ways.push_back({"ArrowDown_Entry", ShownWithEntries, Key(Qt::Key_Down), Opens(1, "/m/b.wav")});
 
+  ways.push_back({"Return_Key", ShownWithEntries, Key(Qt::Key_Return), Plays(0, "/m/a.wav")});
+  ways.push_back({"Enter_Key", PlayingSecondWithListFocus, Key(Qt::Key_Enter, Qt::KeypadModifier),
+                  Plays(1, "/m/b.wav")});
+  ways.push_back({"Space_KeyWhilePlaying", PlayingFirstWithListFocus, Key(Qt::Key_Space), Paused});
+  ways.push_back(
+      {"Space_KeyWhileIdle", ShownWithEntries, Key(Qt::Key_Space), Plays(1, "/m/b.wav")});
+  ways.push_back({"CtrlRight_Key", PlayingSecondWithListFocus,
+                  Key(Qt::Key_Right, Qt::ControlModifier), Plays(2, "/m/c.wav")});
+  ways.push_back({"CtrlLeft_Key", PlayingSecondWithListFocus,
+                  Key(Qt::Key_Left, Qt::ControlModifier), Plays(0, "/m/a.wav")});
+  ways.push_back({"MediaNext_Key", PlayingSecondWithListFocus, MediaKey(Qt::Key_MediaNext),
+                  Plays(2, "/m/c.wav")});
+  ways.push_back({"MediaPlayPause_Key", PlayingFirstWithListFocus,
+                  MediaKey(Qt::Key_MediaTogglePlayPause), Paused});
+  ways.push_back(
+      {"MediaStop_Key", PlayingFirstWithListFocus, MediaKey(Qt::Key_MediaStop), Stopped});
+  ways.push_back({"ShiftF10_KeyInTheList", ShownWithEntries, Key(Qt::Key_F10, Qt::ShiftModifier),
+                  MenuOpen("PopupMenu1")});
+  ways.push_back({"ShiftF10_KeyOnAButton", FocusOn("TB_New"),
+                  KeyToFocus(Qt::Key_F10, Qt::ShiftModifier), MenuOpen("PopupMenu2")});
+  ways.push_back(
+      {"Menu_KeyOnAButton", FocusOn("ninja"), KeyToFocus(Qt::Key_Menu), MenuOpen("PopupMenu2")});
+  ways.push_back({"Space_KeyOnAButton", FocusOn("ninja"), KeyToFocus(Qt::Key_Space), IsHidden});
+
   ways.push_back({"RightClick_List", ShownWithEntries,
                   [](CommandSurfaceTest& t) { t.RightClick(t.ListView()->viewport(), t.Row(1)); },
                   MenuOpen("PopupMenu1")});
@@ -262,6 +314,23 @@ TEST_P(CommandTable, ReachesItsHandler) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandTable, ::testing::ValuesIn(Ways()),
                          [](const auto& info) { return info.param.name; });
+
+// Tab goes from the list through the toolbar's buttons that can be pressed,
+// in the toolbar's order, and back to the list.
+TEST_F(CommandSurfaceTest, TabGoesThroughTheToolbarInItsOrder) {
+  PlayingFirstWithListFocus(*this);
+  std::vector<std::string> visited;
+  for (int i = 0; i < 20; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (QApplication::focusWidget() == ListView())
+      break;
+    visited.push_back(QApplication::focusWidget()->objectName().toStdString());
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"TB_New", "TB_Load", "TB_Save", "ToolButton1",
+                                               "TB_Pause", "TB_Stop", "TB_Prev", "TB_Next",
+                                               "TB_Random", "TB_AutoPlay", "ninja"}));
+  EXPECT_EQ(QApplication::focusWidget(), ListView());
+}
 
 TEST_F(CommandSurfaceTest, StatesAtCreation) {
   for (QToolButton* button : {Button("TB_Save"), Button("TB_Start"), Button("TB_Pause"),

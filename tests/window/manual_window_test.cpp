@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -134,6 +135,11 @@ TEST_F(ManualWindowTest, F1ShowsOneWindowAndOkHidesItAsItWas) {
   EXPECT_EQ(scroll->value(), scrolled);
   EXPECT_EQ(manual.pos(), moved);
   EXPECT_FALSE(manual.windowFlags() & Qt::WindowCloseButtonHint);
+  // Without a close box, Esc closes it as its button does.
+  manual.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&manual));
+  QTest::keyClick(FindIn<QPlainTextEdit>(manual, "Memo1"), Qt::Key_Escape);
+  EXPECT_FALSE(manual.isVisible());
 }
 
 } // namespace

@@ -65,6 +65,16 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (currentIndex().isValid())
+      emit UserDoubleClicked();
+    return;
+  }
+  if (plain && event->key() == Qt::Key_Space) {
+    emit UserPressedSpace();
+    return;
+  }
   const int before = SelectedRow();
   QListView::keyPressEvent(event);
   if (SelectedRow() != before && SelectedRow() >= 0)

@@ -28,7 +28,10 @@ public:
 
 signals:
   void UserSelected();
+  // A double-click on an entry, or Return or Enter on the current one.
   void UserDoubleClicked();
+  // Space: the list has no use of its own for it.
+  void UserPressedSpace();
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;
