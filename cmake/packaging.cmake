@@ -88,11 +88,13 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the libraries do not name: the media plug-ins for every format the
 # player claims and the outputs of real systems, the MIDI sound font, Qt's SVG
-# and image plug-ins for the icons, and the faces of the window and the list.
+# and image plug-ins for the icons, Qt's own texts in the user's language, and
+# the faces of the window and the list.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad, \
 gstreamer1.0-plugins-ugly, gstreamer1.0-libav, gstreamer1.0-x, \
 gstreamer1.0-pulseaudio | gstreamer1.0-alsa, \
 timgm6mb-soundfont | sf2-soundfont-gm | sf3-soundfont-gm, \
-libqt6svg6, qt6-image-formats-plugins, fonts-ipafont-gothic, fonts-dejavu-core")
+libqt6svg6, qt6-image-formats-plugins, qt6-translations-l10n, fonts-ipafont-gothic, \
+fonts-dejavu-core")
 include(CPack)

@@ -3,6 +3,7 @@
 #include "ui_Help.h"
 
 #include "platform/resources.h"
+#include "platform/translations.h"
 #include "platform/window_font.h"
 #include "rules/line_text.h"
 
@@ -15,8 +16,11 @@
 namespace {
 
 QString BuiltInManual() {
-  // Compiled in: it is there and small whenever the program runs.
-  QFile file(QStringLiteral(":/manual/manual.txt"));
+  // Compiled in: it is there and small whenever the program runs. The
+  // manual as written, with its English part after the Japanese, is for
+  // Japanese readers; the others get its English part alone.
+  QFile file(ReadsJapanese() ? QStringLiteral(":/manual/manual.txt")
+                             : QStringLiteral(":/manual/manual_en.txt"));
   file.open(QIODevice::ReadOnly);
   QString text = QString::fromUtf8(file.readAll());
   if (text.endsWith(u'\n'))

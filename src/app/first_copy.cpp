@@ -9,6 +9,7 @@
 #include "platform/gst_runtime.h"
 #include "platform/program_dir.h"
 #include "platform/random_source.h"
+#include "platform/translations.h"
 #include "platform/widgets/error_box.h"
 #include "platform/widgets/qt_file_dialogs.h"
 #include "platform/widgets/system_tray_shell.h"
@@ -63,6 +64,7 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
   // however the program file is called.
   QApplication::setApplicationName(QStringLiteral("Mellowdeck"));
   QGuiApplication::setDesktopFileName(QStringLiteral("mellowdeck"));
+  const Translations translations;
   try {
     const QString programDirectory = ProgramDirectory();
     const bool programServes = ProgramDirectoryServesHandOffs(

@@ -4,4 +4,5 @@
 
 void InitResources() {
   Q_INIT_RESOURCE(mellowdeck);
+  Q_INIT_RESOURCE(translations);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/mdk_error.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <fcntl.h>
@@ -33,8 +34,10 @@ namespace {
 // with refuseLonger, a longer file is refused instead, and one whose size
 // tells so before a byte of it is read.
 QByteArray ReadRegularFile(const QString& path, qint64 limit, bool refuseLonger) {
-  const MdkError cannotOpen(
-      QStringLiteral("ファイル %1 は開けません").arg(path).toLocal8Bit().toStdString());
+  const MdkError cannotOpen(QCoreApplication::translate("Mellowdeck", "ファイル %1 は開けません")
+                                .arg(path)
+                                .toLocal8Bit()
+                                .toStdString());
   const QByteArray name = QFile::encodeName(path);
   // Looked at before opening, since merely opening some devices acts on them.
   struct stat status {};

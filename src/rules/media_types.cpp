@@ -1,5 +1,6 @@
 #include "rules/media_types.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace {
@@ -60,9 +61,11 @@ QString MediaDialogFilter() {
         patterns << pattern;
     return patterns.join(QLatin1Char(' '));
   };
-  return QStringLiteral("wav/mid/mp3/wma 音声メディア (%1);;avi/wmv 映像メディア (%2);;all (*)")
-      .arg(filter({QStringLiteral("*wav"), QStringLiteral("*mid"), QStringLiteral("*.mp3"),
+  return QStringLiteral("%1 (%2);;%3 (%4);;all (*)")
+      .arg(QCoreApplication::translate("Mellowdeck", "wav/mid/mp3/wma 音声メディア"),
+           filter({QStringLiteral("*wav"), QStringLiteral("*mid"), QStringLiteral("*.mp3"),
                    QStringLiteral("*.wma")},
                   false),
+           QCoreApplication::translate("Mellowdeck", "avi/wmv 映像メディア"),
            filter({QStringLiteral("*.avi"), QStringLiteral("*.wmv")}, true));
 }

@@ -4,6 +4,7 @@
 #include "rules/entry_rules.h"
 #include "rules/line_text.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
@@ -99,6 +100,8 @@ void WritePlaylistFile(const QString& path, const std::vector<QByteArray>& entri
         save == NewFileSave::Written || (save == NewFileSave::NotMade && WriteInPlace(name, text));
   }
   if (!saved)
-    throw MdkError(
-        QStringLiteral("ファイル %1 を作成できません").arg(path).toLocal8Bit().toStdString());
+    throw MdkError(QCoreApplication::translate("Mellowdeck", "ファイル %1 を作成できません")
+                       .arg(path)
+                       .toLocal8Bit()
+                       .toStdString());
 }
