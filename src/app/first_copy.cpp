@@ -7,6 +7,7 @@
 #include "mpris/mpris_service.h"
 #include "platform/gst_media_player.h"
 #include "platform/gst_runtime.h"
+#include "platform/legible_faces.h"
 #include "platform/program_dir.h"
 #include "platform/random_source.h"
 #include "platform/translations.h"
@@ -65,6 +66,7 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
   QApplication::setApplicationName(QStringLiteral("Mellowdeck"));
   QGuiApplication::setDesktopFileName(QStringLiteral("mellowdeck"));
   const Translations translations;
+  UseLegibleFaces();
   try {
     const QString programDirectory = ProgramDirectory();
     const bool programServes = ProgramDirectoryServesHandOffs(
