@@ -1,7 +1,8 @@
 """Prints what a screen reader learns of an application over AT-SPI.
 
   atspi_tree.py APPLICATION            every accessible: depth, role, name,
-                                       description, states, value
+                                       description, states, value, and the
+                                       text it holds (line ends as \\n)
   atspi_tree.py APPLICATION NAME       also runs the first action of the
                                        accessible so named, as a reader does
 
@@ -33,8 +34,14 @@ def walk(node, depth, lines, act_on):
         value = str(node.queryValue().currentValue)
     except NotImplementedError:
         pass
+    text = ""
+    if node.getRoleName() == "text":
+        try:
+            text = node.queryText().getText(0, -1).replace("\\", "\\\\").replace("\n", "\\n")
+        except NotImplementedError:
+            pass
     lines.append("\t".join([str(depth), node.getRoleName(), node.name or "",
-                            node.description or "", shown, value]))
+                            node.description or "", shown, value, text]))
     if act_on is not None and node.name == act_on[0] and not act_on[1]:
         node.queryAction().doAction(0)
         act_on[1] = True

@@ -5,6 +5,7 @@
 #include "support/wait.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <map>
 
@@ -41,26 +42,44 @@ protected:
     launcher.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
                    {QStringLiteral("--launch-immediately")});
     ASSERT_TRUE(launcher.waitForStarted());
+  }
+  void Start() {
     StartFirstCopy({QStringLiteral(MDK_SOURCE_DIR "/samples/mellow-chime.wav")});
     ASSERT_TRUE(WaitFor([&] { return Read().count(QStringLiteral("playlist")) == 1; }, 10000))
         << "the window never appeared on the accessibility bus";
   }
   void TearDown() override { StopProcess(launcher); }
 
-  // Every named accessible of the program, by its name; a reader's action on
-  // the one named act first.
-  std::map<QString, Accessible> Read(const QString& act = {}) {
+  // What the program says of itself, one accessible a line; a reader's
+  // action on the one named act first.
+  std::vector<QStringList> ReadLines(const QString& act = {}) {
     QStringList arguments{QStringLiteral(MDK_SOURCE_DIR "/tests/access/atspi_tree.py"),
                           QStringLiteral("Mellowdeck")};
     if (!act.isEmpty())
       arguments << act;
-    std::map<QString, Accessible> named;
+    std::vector<QStringList> lines;
     for (const QByteArray& line : RunTool(environment, kPython, arguments).split('\n')) {
       const QStringList fields = QString::fromUtf8(line).split(QLatin1Char('\t'));
-      if (fields.size() == 6 && !fields[2].isEmpty())
-        named[fields[2]] = {fields[1], fields[3], fields[4], fields[5]};
+      if (fields.size() == 7)
+        lines.push_back(fields);
     }
+    return lines;
+  }
+  // Every named accessible, by its name.
+  std::map<QString, Accessible> Read(const QString& act = {}) {
+    std::map<QString, Accessible> named;
+    for (const QStringList& fields : ReadLines(act))
+      if (!fields[2].isEmpty())
+        named[fields[2]] = {fields[1], fields[3], fields[4], fields[5]};
     return named;
+  }
+  // The texts of the text boxes, line ends as they are.
+  QStringList Texts() {
+    QStringList texts;
+    for (const QStringList& fields : ReadLines())
+      if (fields[1] == QStringLiteral("text") && !fields[6].isEmpty())
+        texts << QString(fields[6]).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    return texts;
   }
 
   DisplayServer display{DisplayServer::Kind::X11};
@@ -69,6 +88,7 @@ protected:
 };
 
 TEST_F(ScreenReader, EveryControlHasANameAndSaysItsState) {
+  Start();
   std::map<QString, Accessible> named = Read();
   // The toolbar, in its order, with the hints as descriptions.
   const std::vector<std::pair<const char*, const char*>> buttons{
@@ -108,6 +128,40 @@ TEST_F(ScreenReader, EveryControlHasANameAndSaysItsState) {
   EXPECT_TRUE(WaitFor([&] {
     return Read()["random play"].states.contains(QStringLiteral("checked"));
   })) << "random play was not switched on, or its state not told";
+}
+
+// The manual that F1 shows, read as a reader reads it: English alone on an
+// English or German desktop, as written (Japanese, then English) on a
+// Japanese one.
+TEST_F(ScreenReader, TheManualIsInTheDesktopsLanguage) {
+  const QRegularExpression japanese(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]"));
+  for (const auto& [language, readsJapanese] :
+       {std::pair{"en_US.UTF-8", false}, {"de_DE.UTF-8", false}, {"ja_JP.UTF-8", true}}) {
+    SCOPED_TRACE(language);
+    environment.insert(QStringLiteral("LANG"), QString::fromLatin1(language));
+    Start();
+    const QByteArray window = RunTool(environment, QStringLiteral("xdotool"),
+                                      {QStringLiteral("search"), QStringLiteral("--pid"),
+                                       QString::number(firstCopy->processId()),
+                                       QStringLiteral("--name"), QStringLiteral("^Mellowdeck$")})
+                                  .split('\n')
+                                  .value(0);
+    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    RunTool(environment, QStringLiteral("xdotool"),
+            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromLatin1(window),
+             QStringLiteral("key"), QStringLiteral("F1")});
+    QString manual;
+    ASSERT_TRUE(WaitFor([&] {
+      for (const QString& text : Texts())
+        if (text.contains(QStringLiteral("<<Mellowdeck>>")))
+          manual = text;
+      return !manual.isEmpty();
+    })) << "F1 showed no manual";
+    EXPECT_EQ(manual.contains(japanese), readsJapanese);
+    EXPECT_TRUE(manual.contains(QStringLiteral("How to use")));
+    firstCopy->terminate();
+    ASSERT_TRUE(firstCopy->waitForFinished(10000));
+  }
 }
 
 } // namespace
