@@ -3,20 +3,32 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 SAMPLE ?= samples/mellow-chime.wav
 
-.PHONY: deps build run test bench package clean
+.PHONY: deps configure program build run test bench package clean
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+
+# The player alone: its launcher and the module it loads.
+program: configure
+	@cmake --build $(BUILD) --target mellowdeck
+
+build: configure
 	@cmake --build $(BUILD)
 
 # Starts the player on the bundled sample; without a display it runs on a
 # virtual one so that it still plays.
-run: build
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/mellowdeck $(SAMPLE); \
-	else echo "No display: starting on a virtual one (xvfb-run)"; xvfb-run -a $(BUILD)/mellowdeck $(SAMPLE); fi
+run: program
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  echo "Playing $(SAMPLE) in the Mellowdeck window; close it or press Ctrl+C here to stop."; \
+	  $(BUILD)/mellowdeck $(SAMPLE); \
+	else \
+	  echo "No display: Mellowdeck runs on a virtual one (xvfb-run), where its window cannot be seen,"; \
+	  echo "and plays $(SAMPLE) on the default sound output. Press Ctrl+C to stop it."; \
+	  xvfb-run -a $(BUILD)/mellowdeck $(SAMPLE); \
+	fi
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j2

@@ -54,6 +54,8 @@ endforeach()
 add_custom_target(mdk_package_files ALL DEPENDS ${madeFiles})
 
 install(FILES ${MDK_PACKAGE_STAGE}/mellowdeck.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${MDK_PACKAGE_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME mellowdeck)
 install(FILES ${MDK_PACKAGE_STAGE}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/mellowdeck
         RENAME changelog.Debian.gz)
 

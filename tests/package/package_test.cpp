@@ -167,14 +167,14 @@ TEST_F(Package, ItsEntryAndMetadataPassTheirValidators) {
   EXPECT_TRUE(metadata.Succeeded()) << metadata.output.toStdString();
 }
 
-TEST_F(Package, LintianFindsNoErrors) {
+TEST_F(Package, LintianFindsNoErrorsOrWarnings) {
   if (!Installed(QStringLiteral("lintian")))
     MDK_SKIP_MISSING() << "lintian is not installed: the package was not linted";
   const ToolRun lint = RunToEnd(QStringLiteral("lintian"), {deb});
   ASSERT_TRUE(lint.ended) << "lintian did not end";
   const QStringList errors = QString::fromUtf8(lint.output)
                                  .split(u'\n')
-                                 .filter(QRegularExpression(QStringLiteral("^E: ")));
+                                 .filter(QRegularExpression(QStringLiteral("^[EW]: ")));
   EXPECT_TRUE(errors.isEmpty()) << lint.output.toStdString();
 }
 
