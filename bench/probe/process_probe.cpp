@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <sys/inotify.h>
@@ -121,8 +122,12 @@ int Map(char** argv) {
       Fail("lost the display");
     if (waitpid(pid, nullptr, WNOHANG) == pid)
       Fail(std::string(argv[0]) + " ended before it mapped a window");
-    if (LeftMs(deadline) == 0)
+    if (LeftMs(deadline) == 0) {
+      // Ended here, so that the next round starts from a machine without it.
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
       Fail(std::string(argv[0]) + " mapped no window in time");
+    }
     poll(&display, 1, std::min(LeftMs(deadline), 100));
   }
 }
