@@ -7,13 +7,16 @@
 //   mdk_toolkit_floor media FILE
 //     the same window, shown once FILE is prerolled (opened, its type found
 //     and its decoder chain built, as the player's first Open does), then
-//     played to a fake sink in real time. The media layer starts on a thread
-//     of its own while the toolkit connects, the most a program can overlap.
+//     played to the sink that MELLOWDECK_AUDIO_SINK describes, or the
+//     system's own sound output as the player's is. The media layer starts on
+//     a thread of its own while the toolkit connects, the most a program can
+//     overlap.
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QUrl>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <gst/gst.h>
 #include <thread>
@@ -23,12 +26,18 @@ namespace {
 GstElement* Preroll(const char* path) {
   gst_init(nullptr, nullptr);
   GstElement* playbin = gst_element_factory_make("playbin", nullptr);
-  GstElement* sink = gst_parse_bin_from_description("fakesink sync=true", TRUE, nullptr);
-  if (playbin == nullptr || sink == nullptr)
+  if (playbin == nullptr)
     return nullptr;
+  const char* described = std::getenv("MELLOWDECK_AUDIO_SINK");
+  if (described != nullptr && *described != '\0') {
+    GstElement* sink = gst_parse_bin_from_description(described, TRUE, nullptr);
+    if (sink == nullptr)
+      return nullptr;
+    g_object_set(playbin, "audio-sink", sink, nullptr);
+  }
   const QByteArray uri =
       QUrl::fromLocalFile(QFileInfo(QString::fromLocal8Bit(path)).absoluteFilePath()).toEncoded();
-  g_object_set(playbin, "uri", uri.constData(), "audio-sink", sink, nullptr);
+  g_object_set(playbin, "uri", uri.constData(), nullptr);
   gst_element_set_state(playbin, GST_STATE_PAUSED);
   if (gst_element_get_state(playbin, nullptr, nullptr, 5 * GST_SECOND) == GST_STATE_CHANGE_FAILURE)
     return nullptr;
