@@ -118,7 +118,6 @@ private:
   void BindCommands();
   void BindPositionControls();
   void BindKeys();
-  void StartOrPause();
   void MenuByKey();
   // The wheel's notches turn the volume; the level shows as a tip at tipAt.
   void TurnVolume(int notches, QPoint tipAt, QWidget* tipOwner);

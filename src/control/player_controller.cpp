@@ -99,6 +99,10 @@ bool PlayerController::RunIfAllowed(Command command) {
   return true;
 }
 
+Command PlayerController::PlayOrPause() const {
+  return state_.Tray() == TrayState::Playing ? Command::Pause : Command::Play;
+}
+
 void PlayerController::RunNow(Command command) {
   switch (command) {
   case Command::Play:

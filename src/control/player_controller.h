@@ -72,6 +72,9 @@ public:
   bool Run(Command command);
   // The same inside a command that is running already (a key's handler).
   bool RunIfAllowed(Command command);
+  // What one play/pause key means now: pause while playing, else play (which
+  // resumes a paused file).
+  Command PlayOrPause() const;
   // Runs one command that came from the event loop: an error that escapes it
   // is shown and the loop goes on, the poll is woken for what it changed, and
   // the command states follow at once.

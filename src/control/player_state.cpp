@@ -69,15 +69,18 @@ int ShuffleSizeFor(int count) {
   return count >= PlayerState::kPlayedFlagCount ? kShuffleCoverage : count;
 }
 
+// The first position of the cycle not played yet; size when all were.
+template <class Flags> int FirstUnplayed(const Flags& flags, int size) {
+  return int(std::find(flags.begin(), flags.begin() + size, 0) - flags.begin());
+}
+
 } // namespace
 
 int PlayerState::BeginRandomStep(bool repeatDraws) {
   shuffleSize_ = ShuffleSizeFor(list_.Count());
   const bool repeat = repeatDraws && draws_.Covers(shuffleSize_);
   draws_.Begin(repeat ? draws_.Seed() : random_.ClockSeed(), shuffleSize_);
-  int first = 0;
-  while (first < shuffleSize_ && playedFlags_[size_t(first)] != 0)
-    ++first;
+  const int first = FirstUnplayed(playedFlags_, shuffleSize_);
   if (first == shuffleSize_)
     StartNewShuffleCycle();
   return first;
@@ -122,7 +125,7 @@ int PlayerState::PreviewRandomStep(int steps) {
     return !IsUnplayable(starsReset && entry.startsWith('*') ? StarReset(entry) : entry);
   };
   for (; steps > 0; --steps) {
-    const int first = int(std::find(flags.begin(), flags.begin() + size, 0) - flags.begin());
+    const int first = FirstUnplayed(flags, size);
     if (first == size) {
       std::fill(flags.begin(), flags.begin() + size, 0);
       starsReset = true;

@@ -165,10 +165,7 @@ void MprisPlayer::Pause() {
 }
 
 void MprisPlayer::PlayPause() {
-  Later([this] {
-    controller_.Run(controller_.State().Tray() == TrayState::Playing ? Command::Pause
-                                                                     : Command::Play);
-  });
+  Later([this] { controller_.Run(controller_.PlayOrPause()); });
 }
 
 void MprisPlayer::Stop() {

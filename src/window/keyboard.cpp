@@ -1,6 +1,5 @@
 #include "Mdkmain.h"
 
-#include "platform/media_player.h"
 #include "ui_Mdkmain.h"
 
 #include <QMenu>
@@ -21,8 +20,12 @@ void TForm1::BindKeys() {
            ui_->TB_New, ui_->TB_Load, ui_->TB_Save, ui_->ToolButton1, ui_->TB_Start, ui_->TB_Pause,
            ui_->TB_Stop, ui_->TB_Prev, ui_->TB_Next, ui_->TB_Random, ui_->TB_AutoPlay, ui_->ninja})
     setTabOrder(std::exchange(previous, button), button);
-  connect(ui_->ListBox1, &ListBox::UserPressedSpace, this,
-          [this] { RunHandler([this] { StartOrPause(); }); });
+  const auto playOrPause = [this] {
+    RunHandler([this] { controller_.RunIfAllowed(controller_.PlayOrPause()); });
+  };
+  connect(ui_->ListBox1, &ListBox::UserPressedSpace, this, playOrPause);
+  connect(new QShortcut(QKeySequence(Qt::Key_MediaTogglePlayPause), this), &QShortcut::activated,
+          this, playOrPause);
   const auto bind = [this](QKeySequence keys, Command command) {
     connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, command] {
       RunHandler([this, command] { controller_.RunIfAllowed(command); });
@@ -35,17 +38,8 @@ void TForm1::BindKeys() {
   bind(QKeySequence(Qt::Key_MediaPlay), Command::Play);
   bind(QKeySequence(Qt::Key_MediaPause), Command::Pause);
   bind(QKeySequence(Qt::Key_MediaStop), Command::Stop);
-  connect(new QShortcut(QKeySequence(Qt::Key_MediaTogglePlayPause), this), &QShortcut::activated,
-          this, [this] { RunHandler([this] { StartOrPause(); }); });
   for (QKeySequence keys : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)})
     connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] { MenuByKey(); });
-}
-
-// What the play and pause buttons offer, in one key: pause while playing,
-// else start (which resumes a paused file).
-void TForm1::StartOrPause() {
-  controller_.RunIfAllowed(controller_.Player().Mode() == mpPlaying ? Command::Pause
-                                                                    : Command::Play);
 }
 
 void TForm1::MenuByKey() {
