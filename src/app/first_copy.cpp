@@ -52,6 +52,11 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
   // the head start gains.
   PrepareGstInBackground({"coreelements", "playback", "typefindfunctions", "audioconvert",
                           "audioresample", "volume", "autodetect", "wavparse"});
+  // The first file prerolls meanwhile too: the window is shown once it is
+  // open, and the open that the window's start makes takes it over.
+  GstMediaPlayer player;
+  if (!paths.empty())
+    player.OpenAhead(paths.front());
   std::vector<QByteArray> arguments;
   for (const std::string& path : paths)
     arguments.push_back(QByteArray::fromStdString(path));
@@ -81,7 +86,6 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
           EnsurePrivateDirectory(fallback))
         handOffDirectories << QFile::decodeName(fallback.c_str());
 
-    GstMediaPlayer player;
     SystemTrayShell tray;
     QtFileDialogs dialogs;
     CLibraryRandom random;

@@ -16,13 +16,17 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <gst/gst.h>
 #include <malloc.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -181,6 +185,70 @@ GstElement* MakePlaybin(const std::string& path, const GstOutput& sound, const G
   return playbin;
 }
 
+// The outputs and the playbin of one media, before anybody listens to it.
+struct Opening {
+  GstElement* pipeline = nullptr;
+  GstOutput sound;
+  GstOutput video;
+  // The window a video plays in, when the program has a GUI and no video
+  // sink is described in the environment.
+  std::unique_ptr<GstVideoWindow> window;
+};
+
+Opening MakeOpening(const std::string& path, bool windowed) {
+  Opening opening;
+  opening.sound = MakeOutput(GstOutputKind::Sound);
+  try {
+    opening.video = MakeOutput(GstOutputKind::Video);
+    if (opening.video.sink == nullptr && windowed) {
+      opening.window = std::make_unique<GstVideoWindow>();
+      opening.video.sink = opening.window->Sink();
+    }
+  } catch (...) {
+    if (opening.sound.sink != nullptr)
+      gst_object_unref(gst_object_ref_sink(opening.sound.sink));
+    throw;
+  }
+  opening.pipeline = MakePlaybin(path, opening.sound, opening.video);
+  return opening;
+}
+
+// What tells a file from the one that had its name a moment before.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+
+  bool operator==(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0)
+    return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+// A media opened before the program asked for it: it prerolls on the call
+// thread while the program starts, until Open takes it over or it is closed.
+struct Ahead {
+  std::string path;
+  FileIdentity identity;
+  Clock::time_point deadline;
+  // Filled on the call thread; read once that thread is done with it, or
+  // under the lock while it is stuck.
+  std::mutex mutex;
+  Opening opening;
+  std::exception_ptr failure;
+  // Open stopped waiting for the call thread, which must not listen to the
+  // media for this player any more.
+  bool givenUp = false;
+};
+
 void TakeDown(GstElement* pipeline) {
   gst_element_set_state(pipeline, GST_STATE_NULL);
   gst_object_unref(pipeline);
@@ -203,6 +271,7 @@ public:
 
   void SetFileName(const std::string& fileName) { fileName_ = fileName; }
   const std::string& FileName() const { return fileName_; }
+  void OpenAhead(const std::string& fileName);
   void Open();
   void Play();
   void Pause();
@@ -223,13 +292,20 @@ private:
   enum class Requested { Stopped, Playing, Paused };
 
   void RequireOpen() const;
+  void Adopt(Opening opening);
+  void FinishOpen(const std::string& path, Clock::time_point started);
+  bool TakeOverAhead(const std::string& path);
+  void DiscardAhead();
+  void GiveUpAhead(const std::shared_ptr<Ahead>& ahead);
+  void EndAwaitingNext();
   void ReadBus();
   // Runs a state change on the call thread; gives the media up and throws
   // MdkOutputError when it does not answer within kCallTimeout.
   bool Change(const std::function<bool(GstElement*)>& change);
   void GiveUp();
   void NoteSilentOutputs();
-  void Listen();
+  void Listen(GstElement* pipeline);
+  void StopListening(GstElement* pipeline);
   void WatchForTheEnd();
   void StopWatching();
   void TakeTags(GstMessage* message);
@@ -278,6 +354,11 @@ private:
   std::mutex nextMutex_;
   std::string next_;
   std::string continuing_;
+  // A media opened ahead can be read whole, and ask what follows, before the
+  // program has said it: the question waits for the open that takes it over.
+  bool awaitingNext_ = false;
+  std::condition_variable nextKnown_;
+  std::shared_ptr<Ahead> ahead_;
   // The length of the file that ends, in nanoseconds, read as it ends.
   gint64 endingLength_ = 0;
   // Takes closed pipelines down: freeing a MIDI synthesiser waits about
@@ -287,46 +368,94 @@ private:
   GstCallThread calls_;
 };
 
-void GstMediaPlayer::Media::Open() {
-  EnsureGstReady();
+void GstMediaPlayer::Media::OpenAhead(const std::string& fileName) {
   Close();
+  auto ahead = std::make_shared<Ahead>();
+  std::optional<FileIdentity> identity;
+  try {
+    ahead->path = ResolveMediaPath(fileName);
+    identity = IdentityOf(ahead->path);
+  } catch (const MdkError&) {
+    // Nothing is opened ahead; Open says what is wrong with the name.
+    return;
+  }
+  if (!identity)
+    return;
+  ahead->identity = *identity;
+  ahead->deadline = Clock::now() + kOpenTimeout - kPrerollMargin;
   {
     const std::lock_guard lock(tagsMutex_);
     heardTags_ = incomingTags_ = {};
     incomingHeard_ = true;
   }
-  error_ = kErrorFailed;
-  const std::string path = ResolveMediaPath(fileName_);
-  const Clock::time_point started = Clock::now();
-  GstOutput sound = MakeOutput(GstOutputKind::Sound);
-  GstOutput video;
-  std::unique_ptr<GstVideoWindow> window;
-  try {
-    video = MakeOutput(GstOutputKind::Video);
-    if (video.sink == nullptr && GstVideoWindow::Available()) {
-      // Titled as the list shows the entry: the name without its folder.
-      window = std::make_unique<GstVideoWindow>(
-          QString::fromLocal8Bit(std::filesystem::path(path).filename().string()));
-      video.sink = window->Sink();
+  {
+    const std::lock_guard lock(nextMutex_);
+    continuing_.clear();
+    awaitingNext_ = true;
+  }
+  ahead_ = ahead;
+  calls_.Post([this, ahead] {
+    try {
+      EnsureGstReady();
+      // The program's window shows the video once it is up.
+      Opening opening = MakeOpening(ahead->path, true);
+      const Preroll preroll{opening.pipeline, opening.sound, opening.video, ahead->path};
+      {
+        const std::lock_guard lock(ahead->mutex);
+        ahead->opening = std::move(opening);
+        if (ahead->givenUp)
+          return;
+        g_signal_connect(preroll.pipeline, "about-to-finish", G_CALLBACK(&Media::OnAboutToFinish),
+                         this);
+        Listen(preroll.pipeline);
+      }
+      preroll.Run(ahead->deadline, kOpenTimeout);
+    } catch (...) {
+      const std::lock_guard lock(ahead->mutex);
+      ahead->failure = std::current_exception();
     }
+  });
+}
+
+void GstMediaPlayer::Media::Open() {
+  EnsureGstReady();
+  // Taken before Close, which would close it.
+  std::shared_ptr<Ahead> ahead = std::exchange(ahead_, nullptr);
+  Close();
+  ahead_ = std::move(ahead);
+  error_ = kErrorFailed;
+  const Clock::time_point started = Clock::now();
+  std::string path;
+  try {
+    path = ResolveMediaPath(fileName_);
   } catch (...) {
-    if (sound.sink != nullptr)
-      gst_object_unref(gst_object_ref_sink(sound.sink));
+    DiscardAhead();
     throw;
   }
-  pipeline_ = MakePlaybin(path, sound, video);
+  if (TakeOverAhead(path)) {
+    FinishOpen(path, started);
+    return;
+  }
+  {
+    const std::lock_guard lock(tagsMutex_);
+    heardTags_ = incomingTags_ = {};
+    incomingHeard_ = true;
+  }
+  Opening opening = MakeOpening(path, GstVideoWindow::Available());
+  if (opening.window)
+    // Titled as the list shows the entry: the name without its folder.
+    opening.window->MakeWindow(
+        QString::fromLocal8Bit(std::filesystem::path(path).filename().string()));
   {
     // A short file is read whole while it prerolls, and the playbin asks for
     // what follows right then: the next file is prepared before the open.
     const std::lock_guard lock(nextMutex_);
     continuing_.clear();
   }
-  g_signal_connect(pipeline_, "about-to-finish", G_CALLBACK(&Media::OnAboutToFinish), this);
-  Listen();
-  sound_ = sound;
-  video_ = video;
-  window_ = std::move(window);
-  const Preroll preroll{pipeline_, sound, video, path};
+  g_signal_connect(opening.pipeline, "about-to-finish", G_CALLBACK(&Media::OnAboutToFinish), this);
+  Listen(opening.pipeline);
+  const Preroll preroll{opening.pipeline, opening.sound, opening.video, path};
+  Adopt(std::move(opening));
   const Clock::time_point deadline = Clock::now() + kOpenTimeout - kPrerollMargin;
   bool answered = false;
   try {
@@ -348,6 +477,17 @@ void GstMediaPlayer::Media::Open() {
       throw;
     }
   }
+  FinishOpen(path, started);
+}
+
+void GstMediaPlayer::Media::Adopt(Opening opening) {
+  pipeline_ = opening.pipeline;
+  sound_ = opening.sound;
+  video_ = opening.video;
+  window_ = std::move(opening.window);
+}
+
+void GstMediaPlayer::Media::FinishOpen(const std::string& path, Clock::time_point started) {
   requested_ = Requested::Stopped;
   atEnd_ = false;
   halted_ = false;
@@ -357,6 +497,84 @@ void GstMediaPlayer::Media::Open() {
   WatchForTheEnd();
   qCDebug(MediaLog) << "opened" << path.c_str() << "in" << MillisecondsSince(started) << "ms";
   NoteSilentOutputs();
+}
+
+// The media opened ahead becomes the open one when it is of the same file,
+// unchanged since; Open then waits for its preroll as for its own, within the
+// same bound. Otherwise it is closed and false returned.
+bool GstMediaPlayer::Media::TakeOverAhead(const std::string& path) {
+  if (ahead_ == nullptr)
+    return false;
+  if (ahead_->path != path || IdentityOf(path) != ahead_->identity) {
+    qCDebug(MediaLog) << "the media opened ahead is not" << path.c_str() << "any more";
+    DiscardAhead();
+    return false;
+  }
+  const std::shared_ptr<Ahead> ahead = std::exchange(ahead_, nullptr);
+  // The program has said what follows by now.
+  EndAwaitingNext();
+  if (!calls_.Run([] {}, kOpenTimeout)) {
+    const std::lock_guard lock(ahead->mutex);
+    qCDebug(MediaLog) << "preroll of" << path.c_str() << "opened ahead did not answer within"
+                      << kOpenTimeout.count() << "ms";
+    try {
+      // Read while the pipeline is still ours, as for a preroll of Open's own.
+      const Preroll preroll{ahead->opening.pipeline, ahead->opening.sound, ahead->opening.video,
+                            path};
+      if (preroll.pipeline == nullptr)
+        preroll.Fail("The media did not get ready within " + Seconds(kOpenTimeout) + " seconds");
+      preroll.FailStalled(kOpenTimeout);
+    } catch (...) {
+      GiveUpAhead(ahead);
+      throw;
+    }
+  }
+  Adopt(std::move(ahead->opening));
+  if (ahead->failure) {
+    qCDebug(MediaLog) << "preroll of" << path.c_str() << "opened ahead failed";
+    Close();
+    std::rethrow_exception(ahead->failure);
+  }
+  if (window_)
+    window_->MakeWindow(QString::fromLocal8Bit(std::filesystem::path(path).filename().string()));
+  qCDebug(MediaLog) << "took over" << path.c_str() << "opened ahead";
+  return true;
+}
+
+void GstMediaPlayer::Media::DiscardAhead() {
+  const std::shared_ptr<Ahead> ahead = std::exchange(ahead_, nullptr);
+  if (ahead == nullptr)
+    return;
+  EndAwaitingNext();
+  if (!calls_.Run([] {}, kCallTimeout)) {
+    const std::lock_guard lock(ahead->mutex);
+    GiveUpAhead(ahead);
+    return;
+  }
+  if (ahead->opening.pipeline == nullptr)
+    return;
+  Adopt(std::move(ahead->opening));
+  Close();
+}
+
+// Called with the ahead's lock held. The media goes with the call thread that
+// is stuck in it, and is taken down there whenever the stuck call returns.
+void GstMediaPlayer::Media::GiveUpAhead(const std::shared_ptr<Ahead>& ahead) {
+  ahead->givenUp = true;
+  if (ahead->opening.pipeline != nullptr)
+    StopListening(ahead->opening.pipeline);
+  calls_.Abandon([ahead] {
+    if (ahead->opening.pipeline != nullptr)
+      TakeDown(ahead->opening.pipeline);
+  });
+}
+
+void GstMediaPlayer::Media::EndAwaitingNext() {
+  {
+    const std::lock_guard lock(nextMutex_);
+    awaitingNext_ = false;
+  }
+  nextKnown_.notify_all();
 }
 
 void GstMediaPlayer::Media::NoteSilentOutputs() {
@@ -379,6 +597,7 @@ std::string GstMediaPlayer::Media::TakeOutputNotice() {
 }
 
 void GstMediaPlayer::Media::Close() {
+  DiscardAhead();
   if (pipeline_ == nullptr)
     return;
   StopWatching();
@@ -501,7 +720,8 @@ void GstMediaPlayer::Media::TellInLoop(std::function<void()> tell) {
 // from the first sample after it.
 void GstMediaPlayer::Media::OnAboutToFinish(GstElement* playbin, gpointer media) {
   auto* self = static_cast<Media*>(media);
-  const std::lock_guard lock(self->nextMutex_);
+  std::unique_lock lock(self->nextMutex_);
+  self->nextKnown_.wait_for(lock, kOpenTimeout, [self] { return !self->awaitingNext_; });
   if (self->next_.empty())
     return;
   gchar* uri = gst_filename_to_uri(self->next_.c_str(), nullptr);
@@ -531,8 +751,8 @@ void GstMediaPlayer::Media::PrepareNext(const std::string& fileName) {
   next_ = path;
 }
 
-void GstMediaPlayer::Media::Listen() {
-  const BusPtr bus(gst_element_get_bus(pipeline_), gst_object_unref);
+void GstMediaPlayer::Media::Listen(GstElement* pipeline) {
+  const BusPtr bus(gst_element_get_bus(pipeline), gst_object_unref);
   gst_bus_set_sync_handler(bus.get(), &Media::OnMessage, this, nullptr);
 }
 
@@ -544,9 +764,13 @@ void GstMediaPlayer::Media::WatchForTheEnd() {
 // media alive, and its queued notice dies with endNotices_ at the latest.
 void GstMediaPlayer::Media::StopWatching() {
   watching_ = false;
-  const BusPtr bus(gst_element_get_bus(pipeline_), gst_object_unref);
+  StopListening(pipeline_);
+}
+
+void GstMediaPlayer::Media::StopListening(GstElement* pipeline) {
+  const BusPtr bus(gst_element_get_bus(pipeline), gst_object_unref);
   gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
-  g_signal_handlers_disconnect_by_data(pipeline_, this);
+  g_signal_handlers_disconnect_by_data(pipeline, this);
 }
 
 void GstMediaPlayer::Media::RequireOpen() const {
@@ -770,6 +994,10 @@ void GstMediaPlayer::SetFileName(const std::string& fileName) {
 
 std::string GstMediaPlayer::FileName() const {
   return media_->FileName();
+}
+
+void GstMediaPlayer::OpenAhead(const std::string& fileName) {
+  media_->OpenAhead(fileName);
 }
 
 void GstMediaPlayer::Open() {

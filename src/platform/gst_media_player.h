@@ -28,6 +28,11 @@ public:
 
   void SetFileName(const std::string& fileName) override;
   std::string FileName() const override;
+  // Closes what is open and starts opening the file on the media layer's own
+  // thread, so that it can preroll while the program starts. The next Open takes that media over
+  // when it is of the same file, unchanged since; any other call of Open or
+  // Close closes it. Its failure is Open's to report.
+  void OpenAhead(const std::string& fileName);
   void Open() override;
   void Play() override;
   void Pause() override;

@@ -145,8 +145,7 @@ bool GstVideoWindow::Available() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-GstVideoWindow::GstVideoWindow(const QString& title)
-    : handOff_(std::make_shared<HandOff>()), window_(std::make_unique<VideoWindow>(title)) {
+GstVideoWindow::GstVideoWindow() : handOff_(std::make_shared<HandOff>()) {
   GstElement* sink = gst_element_factory_make("appsink", nullptr);
   if (sink == nullptr) {
     qCDebug(MediaLog) << "output failure: no appsink for the video window";
@@ -166,6 +165,10 @@ GstVideoWindow::GstVideoWindow(const QString& title)
       [](gpointer data) { delete static_cast<std::shared_ptr<HandOff>*>(data); });
   g_signal_connect(sink_, "new-sample", G_CALLBACK(OnNewSample), handOff_.get());
   g_signal_connect(sink_, "eos", G_CALLBACK(OnEndOfStream), handOff_.get());
+}
+
+void GstVideoWindow::MakeWindow(const QString& title) {
+  window_ = std::make_unique<VideoWindow>(title);
   handOff_->Set(window_.get(), false);
 }
 
@@ -181,7 +184,8 @@ void GstVideoWindow::Play() {
 
 void GstVideoWindow::Retire() {
   handOff_->Set(window_.get(), false);
-  window_->Retire();
+  if (window_)
+    window_->Retire();
 }
 
 GstFlowReturn GstVideoWindow::OnNewSample(GstElement* sink, gpointer handOff) {

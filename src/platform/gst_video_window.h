@@ -14,15 +14,18 @@ class VideoWindow;
 // RGB and leaves the newest one in a slot that the GUI thread empties when
 // its loop comes round. Neither thread ever waits for the other: a GUI busy
 // in a blocking call misses frames, and a stuck pipeline leaves the window
-// as it is. Used from the GUI thread only.
+// as it is. The sink can be made before the GUI is up, on any thread, so
+// that a media can preroll while the program starts; the window, and
+// everything after it, belongs to the GUI thread.
 class GstVideoWindow {
 public:
   // Whether the program has a GUI to show the window on; without one, the
   // media layer shows videos in a window of its own.
   static bool Available();
 
-  // Throws MdkOutputError when the media layer cannot make the sink.
-  explicit GstVideoWindow(const QString& title);
+  // Makes the sink, which drops every frame until MakeWindow. Throws
+  // MdkOutputError when the media layer cannot make it.
+  GstVideoWindow();
   // The window closes at once; the sink, which may live on in a pipeline
   // that is being taken down elsewhere, hands nothing over from then on.
   ~GstVideoWindow();
@@ -31,6 +34,8 @@ public:
 
   // The pipeline's video sink, for as long as this object lives.
   GstElement* Sink() const { return sink_; }
+  // The window the frames are shown in, titled as the media's entry.
+  void MakeWindow(const QString& title);
   // Frames played from now on are shown; the first brings the window up.
   void Play();
   // Hides the window and lets frames pass unseen until the next Play.
