@@ -20,18 +20,14 @@ if(NOT at EQUAL 0)
                       "package is ${PROJECT_VERSION}-${MDK_PACKAGE_RELEASE}: add an entry for it")
 endif()
 
-add_executable(mdk_render_icon tools/render_icon.cpp)
-target_link_libraries(mdk_render_icon PRIVATE Qt6::Svg)
-mdk_warnings(mdk_render_icon)
-
 set(madeFiles)
 foreach(size 16 22 24 32 48 64 128 256)
   set(folder ${MDK_PACKAGE_STAGE}/icons/${size}x${size})
   add_custom_command(OUTPUT ${folder}/mellowdeck.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND mdk_render_icon ${PROJECT_SOURCE_DIR}/resources/icons/mainicon.svg
+    COMMAND mdk_render_pictures ${PROJECT_SOURCE_DIR}/resources/icons/mainicon.svg
             ${folder}/mellowdeck.png ${size}
-    DEPENDS mdk_render_icon ${PROJECT_SOURCE_DIR}/resources/icons/mainicon.svg
+    DEPENDS mdk_render_pictures ${PROJECT_SOURCE_DIR}/resources/icons/mainicon.svg
     COMMENT "Rendering the ${size} px icon"
     VERBATIM)
   list(APPEND madeFiles ${folder}/mellowdeck.png)

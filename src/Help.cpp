@@ -2,6 +2,7 @@
 
 #include "ui_Help.h"
 
+#include "platform/pictures.h"
 #include "platform/resources.h"
 #include "platform/translations.h"
 #include "platform/window_font.h"
@@ -42,6 +43,7 @@ TForm2::TForm2(const QString& programDirectory, QWidget* parent)
   InitResources();
   setFont(WindowFont());
   ui_->setupUi(this);
+  ui_->BitBtn1->setIcon(PictureIcon(QStringLiteral(":/manual/ok")));
   // Under a style sheet the parts do not take their window's face: each is
   // given it, before the manual's text is laid out.
   for (QWidget* part : findChildren<QWidget*>())

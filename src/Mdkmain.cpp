@@ -2,6 +2,7 @@
 
 #include "ui_Mdkmain.h"
 
+#include "platform/pictures.h"
 #include "platform/resources.h"
 #include "platform/tray_shell.h"
 #include "platform/widgets/error_box.h"
@@ -29,13 +30,13 @@ namespace {
 // The classic navy of a selected list entry.
 constexpr QColor kSelectionColour{0, 0, 128};
 
-// The pictures are kept as files named by their index ("04_start.svg"), so
-// the sorted listing is the list in index order.
+// The pictures are kept in folders named by their index ("04_start"), so the
+// sorted listing is the list in index order.
 void LoadImageList(std::array<QIcon, 27>& images) {
   const QDir glyphs(QStringLiteral(":/glyphs"));
-  const QStringList names = glyphs.entryList(QDir::Files, QDir::Name);
+  const QStringList names = glyphs.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   for (size_t i = 0; i < images.size() && int(i) < names.size(); ++i)
-    images[i] = QIcon(glyphs.filePath(names[int(i)]));
+    images[i] = PictureIcon(glyphs.filePath(names[int(i)]));
 }
 
 // A Japanese fixed face gives Latin letters half of its 12 pixels, too few
@@ -78,6 +79,8 @@ TForm1::TForm1(const FormPlatform& platform, QWidget* parent)
   InitResources();
   setFont(WindowFont());
   ui_->setupUi(this);
+  setWindowIcon(PictureIcon(QStringLiteral(":/icons/form")));
+  ui_->Image1->setPixmap(PicturePixmap(QStringLiteral(":/banner/banner.png")));
   ui_->ListBox1->Show(controller_.State().List());
   SetUpLook();
   NameControls();

@@ -4,5 +4,6 @@
 
 void InitResources() {
   Q_INIT_RESOURCE(mellowdeck);
+  Q_INIT_RESOURCE(pictures);
   Q_INIT_RESOURCE(translations);
 }

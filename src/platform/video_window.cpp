@@ -1,5 +1,6 @@
 #include "platform/video_window.h"
 
+#include "platform/pictures.h"
 #include "platform/resources.h"
 
 #include <QCloseEvent>
@@ -9,7 +10,7 @@
 VideoWindow::VideoWindow(const QString& title) {
   InitResources();
   setTitle(title);
-  setIcon(QIcon(QStringLiteral(":/icons/mainicon.svg")));
+  setIcon(PictureIcon(QStringLiteral(":/icons/mainicon")));
 }
 
 void VideoWindow::ShowFrame(const QImage& frame, QSize displaySize) {

@@ -1,8 +1,7 @@
 #include "tray/tray_icons.h"
 
-#include <QFile>
+#include "platform/pictures.h"
 
 QIcon LoadIconResource(const QString& name) {
-  const QString path = QStringLiteral(":/icons/%1.svg").arg(name.toLower());
-  return QFile::exists(path) ? QIcon(path) : QIcon();
+  return PictureIcon(QStringLiteral(":/icons/") + name.toLower());
 }

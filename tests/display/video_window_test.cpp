@@ -1,6 +1,7 @@
 #include "../media/fixture_files.h"
 #include "display_server.h"
 #include "platform/gst_media_player.h"
+#include "platform/pictures.h"
 #include "platform/resources.h"
 #include "support/skip_missing.h"
 #include "support/wait.h"
@@ -183,7 +184,7 @@ TEST_F(VideoWindowOnDisplay, CarriesTheFileNameTheProgramsNameAndIcon) {
                 .arg(kClipName)
                 .toStdString());
   InitResources();
-  const QImage icon = QIcon(QStringLiteral(":/icons/mainicon.svg"))
+  const QImage icon = PictureIcon(QStringLiteral(":/icons/mainicon"))
                           .pixmap(QSize(16, 16))
                           .toImage()
                           .convertToFormat(QImage::Format_ARGB32);

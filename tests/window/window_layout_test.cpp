@@ -1,5 +1,7 @@
 #include "support/form_fixture.h"
 
+#include "platform/pictures.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -62,8 +64,8 @@ std::vector<std::string> Describe(const QMenu* menu) {
 std::vector<QIcon> Glyphs() {
   const QDir glyphs(QStringLiteral(":/glyphs"));
   std::vector<QIcon> pictures;
-  for (const QString& name : glyphs.entryList(QDir::Files, QDir::Name))
-    pictures.emplace_back(glyphs.filePath(name));
+  for (const QString& name : glyphs.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+    pictures.push_back(PictureIcon(glyphs.filePath(name)));
   return pictures;
 }
 
