@@ -1,7 +1,7 @@
 #include "rules/media_types.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <algorithm>
 
 namespace {
 
@@ -55,9 +55,15 @@ QString MediaDialogFilter() {
   // The first two filters began with these patterns, the sound filter's first
   // two without a dot; they stay in front as they were, and every other
   // suffix that they do not match follows them.
+  // The leading patterns are each "*" and a literal ending, so a suffix
+  // matches one when it ends the same way; a wildcard match would compile a
+  // regular expression per pattern and pair, at every start.
   const auto filter = [](QStringList patterns, bool video) {
+    const QStringList leading = patterns;
     for (const QString& pattern : Patterns(video))
-      if (!QDir::match(patterns, pattern))
+      if (std::none_of(leading.begin(), leading.end(), [&pattern](const QString& first) {
+            return pattern.endsWith(QStringView(first).mid(1), Qt::CaseInsensitive);
+          }))
         patterns << pattern;
     return patterns.join(QLatin1Char(' '));
   };
