@@ -5,6 +5,7 @@
 //   mdk_soak [plays] [ms of each play]
 #include "Mdkmain.h"
 #include "platform/gst_media_player.h"
+#include "support/captured_errors.h"
 #include "support/fakes.h"
 #include "support/media_fixtures.h"
 #include "support/wait.h"
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
   form.State().List().SetItemIndex(0);
   form.automaticplay1Click();
 
+  // The commands run as the window runs them: what fails is told, here
+  // counted, and the evening goes on.
+  const CapturedErrors errors;
   std::printf("plays  resident KiB\n");
   long afterTen = 0;
   for (int play = 1; play <= plays; ++play) {
@@ -67,11 +71,11 @@ int main(int argc, char** argv) {
     // end and continuous play moves on, as the poll does.
     if (play % 10 == 0) {
       WaitFor([&] { return player.Mode() != mpPlaying; }, 10000);
-      form.Timer1Timer();
+      form.Controller().Perform([&form] { form.Timer1Timer(); });
     } else {
       // A step onto the continuous-play marker plays nothing.
       WaitFor([&] { return player.Mode() != mpPlaying || player.Position() >= playMs; }, 5000);
-      form.nextfile1Click();
+      form.Controller().Perform([&form] { form.nextfile1Click(); });
     }
     if (play == 10 || play % 100 == 0) {
       const long resident = ResidentKiB();
@@ -83,5 +87,8 @@ int main(int argc, char** argv) {
   }
   std::printf("soak: %d plays, resident %ld KiB after 10 and %ld KiB at the end (%+ld KiB)\n",
               plays, afterTen, ResidentKiB(), ResidentKiB() - afterTen);
+  std::printf("soak: %lld errors told\n", static_cast<long long>(errors.messages.size()));
+  for (const QString& message : errors.messages)
+    std::printf("  %s\n", qPrintable(message));
   return 0;
 }

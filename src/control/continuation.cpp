@@ -2,6 +2,9 @@
 
 #include "platform/media_player.h"
 #include "rules/entry_rules.h"
+#include "rules/media_types.h"
+
+#include <QFile>
 
 // Continuous play in order goes on with the first playable entry after the
 // selected one, passing markers and failed entries as the steps of the poll
@@ -13,8 +16,13 @@ void PlayerController::PrepareContinuation() {
 }
 
 // Before an open the media layer is told in any case: the file it was told
-// before may have gone with the media that took it.
+// before may have gone with the media that took it. Only a sound follows a
+// sound without a gap: the media layer's switch to a file with other streams
+// (a video after a sound, or a sound after one) can stall for good, so such a
+// file starts anew when the step opens it.
 void PlayerController::PrepareContinuationAfter(int index, bool beforeOpen) {
+  const QByteArray current =
+      index >= 0 && index < list_.Count() ? FileNameForPlayStep(list_.Item(index)) : QByteArray();
   QByteArray next;
   if (state_.ContinuousPlay() && state_.RandomPlay()) {
     const int drawn = state_.PreviewRandomStep(list_.Count());
@@ -31,6 +39,8 @@ void PlayerController::PrepareContinuationAfter(int index, bool beforeOpen) {
       }
     }
   }
+  if (IsVideoName(QFile::decodeName(current)) || IsVideoName(QFile::decodeName(next)))
+    next.clear();
   if (next == prepared_ && !beforeOpen)
     return;
   prepared_ = next;

@@ -299,7 +299,7 @@ private:
   void GiveUpAhead(const std::shared_ptr<Ahead>& ahead);
   void EndAwaitingNext();
   void ReadBus();
-  // Runs a state change on the call thread; gives the media up and throws
+  // Runs a state change or a query on the call thread; gives the media up and throws
   // MdkOutputError when it does not answer within kCallTimeout.
   bool Change(const std::function<bool(GstElement*)>& change);
   void GiveUp();
@@ -783,7 +783,7 @@ bool GstMediaPlayer::Media::Change(const std::function<bool(GstElement*)>& chang
   GstElement* pipeline = pipeline_;
   if (calls_.Run([change, pipeline, ok] { *ok = change(pipeline); }, kCallTimeout))
     return *ok;
-  qCDebug(MediaLog) << "a state change of" << fileName_.c_str() << "did not answer within"
+  qCDebug(MediaLog) << "a call on" << fileName_.c_str() << "did not answer within"
                     << kCallTimeout.count() << "ms";
   GiveUp();
   throw MdkOutputError("The media layer did not answer within " + Seconds(kCallTimeout) +
@@ -922,21 +922,30 @@ int GstMediaPlayer::Media::Mode() {
 // Some media learn their length only once they play (an MP3 without a
 // length header), so it is asked for afresh each time; a failed query keeps
 // the last length known.
+// Queries wait for the playbin's lock, which a switch to the next file that
+// stalls inside the media layer holds for good: they run on the call thread,
+// within its bound, like the state changes.
 std::int64_t GstMediaPlayer::Media::Length() {
   RequireOpen();
-  gint64 duration = 0;
-  if (gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &duration) && duration >= 0)
-    lengthMs_ = duration / GST_MSECOND;
+  auto duration = std::make_shared<gint64>(-1);
+  if (Change([duration](GstElement* pipeline) {
+        return gst_element_query_duration(pipeline, GST_FORMAT_TIME, duration.get());
+      }) &&
+      *duration >= 0)
+    lengthMs_ = *duration / GST_MSECOND;
   return lengthMs_;
 }
 
 std::int64_t GstMediaPlayer::Media::Position() {
   if (pipeline_ == nullptr)
     return 0;
-  gint64 position = 0;
-  if (!gst_element_query_position(pipeline_, GST_FORMAT_TIME, &position) || position < 0)
+  auto position = std::make_shared<gint64>(-1);
+  if (!Change([position](GstElement* pipeline) {
+        return gst_element_query_position(pipeline, GST_FORMAT_TIME, position.get());
+      }) ||
+      *position < 0)
     return 0;
-  return position / GST_MSECOND;
+  return *position / GST_MSECOND;
 }
 
 void GstMediaPlayer::Media::Seek(std::int64_t positionMs) {

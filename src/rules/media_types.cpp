@@ -51,6 +51,16 @@ QStringList MediaFilePatterns() {
   return Patterns(false) + Patterns(true);
 }
 
+bool IsVideoName(const QString& name) {
+  const QString suffix = name.section(QLatin1Char('.'), -1);
+  if (suffix.size() == name.size())
+    return false;
+  for (const MediaType& type : MediaTypes())
+    if (type.video && type.suffixes.contains(suffix, Qt::CaseInsensitive))
+      return true;
+  return false;
+}
+
 QString MediaDialogFilter() {
   // The first two filters began with these patterns, the sound filter's first
   // two without a dot; they stay in front as they were, and every other

@@ -21,3 +21,5 @@ QStringList MediaMimeTypes();
 QStringList MediaFilePatterns();
 // The open dialog's filters: sound, video and all, the first shown first.
 QString MediaDialogFilter();
+// Whether the name's suffix is that of a video type (case ignored).
+bool IsVideoName(const QString& name);

@@ -39,6 +39,15 @@ TEST_F(ContinuationTest, PreparesTheEntryThatTheStepWouldPlay) {
        "/m/c.wav"},
       {"round past the markers", {"<autoplay>", " /m/a.wav", " /m/b.wav"}, 2, false, "/m/a.wav"},
       {"itself, alone", {"<autoplay>", " /m/a.wav"}, 1, false, "/m/a.wav"},
+      // The media layer's switch to a file with other streams can stall for
+      // good: a video, or a sound after one, starts anew when it is opened.
+      {"not a video after a sound", {"<autoplay>", " /m/a.m4a", " /m/b.MP4"}, 1, false, ""},
+      {"not a sound after a video", {"<autoplay>", " /m/a.mkv", " /m/b.ogg"}, 1, false, ""},
+      {"a sound after a sound of another format",
+       {"<autoplay>", " /m/a.m4a", " /m/b.mka"},
+       1,
+       false,
+       "/m/b.mka"},
       {"itself again under random play, in a new cycle",
        {"<random>", "<autoplay>", " /m/a.wav"},
        2,
