@@ -213,6 +213,12 @@ Opening MakeOpening(const std::string& path, bool windowed) {
   return opening;
 }
 
+// A video's window is titled as the list shows the entry: the name without
+// its folder.
+QString WindowTitle(const std::string& path) {
+  return QString::fromLocal8Bit(std::filesystem::path(path).filename().string());
+}
+
 // What tells a file from the one that had its name a moment before.
 struct FileIdentity {
   dev_t device = 0;
@@ -298,6 +304,7 @@ private:
   void DiscardAhead();
   void GiveUpAhead(const std::shared_ptr<Ahead>& ahead);
   void EndAwaitingNext();
+  void ForgetTags();
   void ReadBus();
   // Runs a state change or a query on the call thread; gives the media up and throws
   // MdkOutputError when it does not answer within kCallTimeout.
@@ -383,11 +390,7 @@ void GstMediaPlayer::Media::OpenAhead(const std::string& fileName) {
     return;
   ahead->identity = *identity;
   ahead->deadline = Clock::now() + kOpenTimeout - kPrerollMargin;
-  {
-    const std::lock_guard lock(tagsMutex_);
-    heardTags_ = incomingTags_ = {};
-    incomingHeard_ = true;
-  }
+  ForgetTags();
   {
     const std::lock_guard lock(nextMutex_);
     continuing_.clear();
@@ -405,8 +408,6 @@ void GstMediaPlayer::Media::OpenAhead(const std::string& fileName) {
         ahead->opening = std::move(opening);
         if (ahead->givenUp)
           return;
-        g_signal_connect(preroll.pipeline, "about-to-finish", G_CALLBACK(&Media::OnAboutToFinish),
-                         this);
         Listen(preroll.pipeline);
       }
       preroll.Run(ahead->deadline, kOpenTimeout);
@@ -436,23 +437,16 @@ void GstMediaPlayer::Media::Open() {
     FinishOpen(path, started);
     return;
   }
-  {
-    const std::lock_guard lock(tagsMutex_);
-    heardTags_ = incomingTags_ = {};
-    incomingHeard_ = true;
-  }
+  ForgetTags();
   Opening opening = MakeOpening(path, GstVideoWindow::Available());
   if (opening.window)
-    // Titled as the list shows the entry: the name without its folder.
-    opening.window->MakeWindow(
-        QString::fromLocal8Bit(std::filesystem::path(path).filename().string()));
+    opening.window->MakeWindow(WindowTitle(path));
   {
     // A short file is read whole while it prerolls, and the playbin asks for
     // what follows right then: the next file is prepared before the open.
     const std::lock_guard lock(nextMutex_);
     continuing_.clear();
   }
-  g_signal_connect(opening.pipeline, "about-to-finish", G_CALLBACK(&Media::OnAboutToFinish), this);
   Listen(opening.pipeline);
   const Preroll preroll{opening.pipeline, opening.sound, opening.video, path};
   Adopt(std::move(opening));
@@ -536,7 +530,7 @@ bool GstMediaPlayer::Media::TakeOverAhead(const std::string& path) {
     std::rethrow_exception(ahead->failure);
   }
   if (window_)
-    window_->MakeWindow(QString::fromLocal8Bit(std::filesystem::path(path).filename().string()));
+    window_->MakeWindow(WindowTitle(path));
   qCDebug(MediaLog) << "took over" << path.c_str() << "opened ahead";
   return true;
 }
@@ -567,6 +561,12 @@ void GstMediaPlayer::Media::GiveUpAhead(const std::shared_ptr<Ahead>& ahead) {
     if (ahead->opening.pipeline != nullptr)
       TakeDown(ahead->opening.pipeline);
   });
+}
+
+void GstMediaPlayer::Media::ForgetTags() {
+  const std::lock_guard lock(tagsMutex_);
+  heardTags_ = incomingTags_ = {};
+  incomingHeard_ = true;
 }
 
 void GstMediaPlayer::Media::EndAwaitingNext() {
@@ -751,7 +751,9 @@ void GstMediaPlayer::Media::PrepareNext(const std::string& fileName) {
   next_ = path;
 }
 
+// The bus and the playbin's question for what follows; StopListening ends both.
 void GstMediaPlayer::Media::Listen(GstElement* pipeline) {
+  g_signal_connect(pipeline, "about-to-finish", G_CALLBACK(&Media::OnAboutToFinish), this);
   const BusPtr bus(gst_element_get_bus(pipeline), gst_object_unref);
   gst_bus_set_sync_handler(bus.get(), &Media::OnMessage, this, nullptr);
 }

@@ -1,10 +1,10 @@
 #include "fixture_files.h"
+#include "open_failure.h"
 #include "platform/gst_media_player.h"
 #include "platform/mdk_error.h"
 #include "support/captured_log.h"
 #include "support/wait.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -115,15 +115,7 @@ TEST(OpenAhead, AFailureIsTheOpensAndACloseEndsIt) {
   GstMediaPlayer player;
   player.OpenAhead(bad);
   player.SetFileName(bad);
-  QElapsedTimer clock;
-  clock.start();
-  try {
-    player.Open();
-    ADD_FAILURE() << "opened";
-  } catch (const MdkError& error) {
-    EXPECT_NE(std::string(error.what()).find(bad), std::string::npos) << error.what();
-  }
-  EXPECT_LT(std::chrono::milliseconds(clock.elapsed()), GstMediaPlayer::kOpenTimeout);
+  ExpectOpenFailsNaming(player, bad);
   EXPECT_EQ(player.Mode(), mpNotReady);
 
   CapturedLog log;

@@ -1,4 +1,5 @@
 #include "fixture_files.h"
+#include "open_failure.h"
 #include "platform/gst_media_player.h"
 #include "platform/mdk_error.h"
 #include "support/wait.h"
@@ -7,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -160,17 +160,7 @@ TEST(PlayerControl, OpenFailuresLeaveNothingOpen) {
     player.Play();
     const std::string name = bad.make(dir);
     player.SetFileName(name);
-    QElapsedTimer clock;
-    clock.start();
-    try {
-      player.Open();
-      ADD_FAILURE() << "opened";
-    } catch (const MdkError& error) {
-      const std::string message = error.what();
-      EXPECT_FALSE(message.empty());
-      EXPECT_NE(message.find(name), std::string::npos) << message;
-    }
-    EXPECT_LT(std::chrono::milliseconds(clock.elapsed()), GstMediaPlayer::kOpenTimeout);
+    ExpectOpenFailsNaming(player, name);
     ExpectNothingOpen(player);
   }
 }
