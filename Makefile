@@ -39,6 +39,7 @@ bench: build
 	@scripts/bench-process $(BUILD)
 	@scripts/bench-handoff $(BUILD)
 	@scripts/bench-sound $(BUILD)
+	@scripts/bench-soak $(BUILD)
 	@$(BUILD)/bench/mdk_soak 1000 100
 
 # A Debian package of the build: $(BUILD)/mellowdeck_<version>_<arch>.deb
