@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 SAMPLE ?= samples/mellow-chime.wav
 
-.PHONY: deps configure program build run test bench package clean
+.PHONY: deps configure program build run test tsan bench package clean
 
 deps:
 	@scripts/install-deps
@@ -32,6 +32,11 @@ run: program
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j2
+
+# The media, control and mpris suites under ThreadSanitizer, in a tree of
+# their own (build-tsan); any report fails.
+tsan:
+	@scripts/tsan-tests
 
 bench: build
 	@scripts/install-deps bench
