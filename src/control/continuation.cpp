@@ -47,12 +47,26 @@ void PlayerController::PrepareContinuationAfter(int index, bool beforeOpen) {
   player_.PrepareNext(next.toStdString());
 }
 
-// The prepared file plays: the step that the end of the one before would
-// have taken is taken now, as it stands, and finds it playing already. Where
-// the list has changed so that the step leads elsewhere, it opens what it
-// leads to, as it always did.
-void PlayerController::TakeContinuation() {
-  continuing_ = std::exchange(prepared_, {});
+// The media layer went on with fileName: the step that the end of the file
+// before would have taken is taken now, as it stands, and finds it playing
+// already. What is heard is what the media layer says, not what was last
+// prepared: where the list or the modes changed after it had taken the file,
+// the step leads elsewhere and opens what it leads to, and with continuous
+// play switched off the file that slipped in is stopped, as the end of the
+// file before would have left the player.
+void PlayerController::TakeContinuation(const QByteArray& fileName) {
+  prepared_.clear();
+  // The end of the file before, as the poll would have seen it: whoever
+  // shows the state hears of the file that follows, even with the window
+  // hidden.
+  state_.SetTray(TrayState::Stopped);
+  SetProgress(0);
+  if (!state_.ContinuousPlay()) {
+    mediaIsCurrent_ = false;
+    player_.Stop();
+    return;
+  }
+  continuing_ = fileName;
   // The steps draw as the preview did, whatever the clock says now.
   repeatDraws_ = true;
   lastOutcome_ = StepOutcome::Refused;

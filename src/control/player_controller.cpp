@@ -43,10 +43,19 @@ PlayerController::PlayerController(const ControllerPlatform& platform, UiEffects
   player_.OnEnded = [this] { Perform([this] { Tick(); }); };
   // Nothing is prepared until something plays here.
   player_.PrepareNext({});
-  player_.OnContinued = [this](const std::string&) { Perform([this] { TakeContinuation(); }); };
+  player_.OnContinued = [this](const std::string& fileName) {
+    Perform([this, fileName] { TakeContinuation(QByteArray::fromStdString(fileName)); });
+  };
   player_.OnTagsChanged = [this] {
     if (mediaIsCurrent_)
       state_.SetTags(player_.Tags());
+  };
+  // The tick shows what is left: nothing open.
+  player_.OnGivenUp = [this](const std::string& message) {
+    Perform([this, message] {
+      Tick();
+      ReportOutputFailure(QString::fromLocal8Bit(message));
+    });
   };
   // Whatever changed the state (a command, a hand-off, the desktop's
   // controls), the commands it allows follow within one turn of the loop.
@@ -61,6 +70,7 @@ PlayerController::~PlayerController() {
   player_.OnEnded = nullptr;
   player_.OnContinued = nullptr;
   player_.OnTagsChanged = nullptr;
+  player_.OnGivenUp = nullptr;
 }
 
 bool PlayerController::CanRun(Command command) const {

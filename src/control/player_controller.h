@@ -63,7 +63,6 @@ public:
 
   PlayerState& State() { return state_; }
   const PlayerState& State() const { return state_; }
-  MediaPlayer& Player() { return player_; }
   const Display& Shown() const { return display_; }
 
   bool CanRun(Command command) const;
@@ -108,6 +107,10 @@ public:
   // Where the open media is and how loud everything plays. Seeking works
   // while a media plays or pauses, and keeps it playing or paused.
   bool CanSeek() const;
+  // Milliseconds, as the media layer last read them, without waiting for it;
+  // 0 where nothing is open or the length is not known.
+  std::int64_t Length() const;
+  std::int64_t Position() const;
   void SeekTo(std::int64_t positionMs);
   void SeekBy(std::int64_t offsetMs);
   double Volume() const;
@@ -152,7 +155,7 @@ private:
   // it follows the one playing without a gap; and takes the step when it did.
   void PrepareContinuation();
   void PrepareContinuationAfter(int index, bool beforeOpen);
-  void TakeContinuation();
+  void TakeContinuation(const QByteArray& fileName);
   // Sets the command states from the list and the player's mode; the mode.
   int FollowListAndMode();
   void RefreshStatesSoon();

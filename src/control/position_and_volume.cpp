@@ -1,5 +1,6 @@
 #include "control/player_controller.h"
 
+#include "platform/mdk_error.h"
 #include "platform/media_player.h"
 
 #include <algorithm>
@@ -7,6 +8,19 @@
 bool PlayerController::CanSeek() const {
   const int mode = player_.Mode();
   return mode == mpPlaying || mode == mpPaused;
+}
+
+std::int64_t PlayerController::Length() const {
+  try {
+    return player_.Length();
+  } catch (const MdkError&) {
+    // Nothing open: no length to show.
+    return 0;
+  }
+}
+
+std::int64_t PlayerController::Position() const {
+  return player_.Position();
 }
 
 void PlayerController::SeekTo(std::int64_t positionMs) {

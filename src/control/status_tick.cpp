@@ -20,6 +20,14 @@ void PlayerController::Tick() {
     if (player_.Length() != 0)
       SetProgress(int(player_.Position() * std::int64_t{100} / player_.Length()));
     break;
+  case mpNotReady:
+    // The media layer gave up a media that did not answer: nothing plays,
+    // whatever was shown last.
+    if (state_.Tray() == TrayState::Playing || state_.Tray() == TrayState::Paused) {
+      state_.SetTray(TrayState::Stopped);
+      SetProgress(0);
+    }
+    break;
   default:
     break;
   }

@@ -51,7 +51,7 @@ MprisPlayer::MprisPlayer(QObject* exported, PlayerController& controller, QDBusC
 
 void MprisPlayer::FollowCover() {
   const MediaTags& tags = controller_.State().Tags();
-  coverUrl_ = cover_.Show(trackNumber_, tags.cover, tags.coverType);
+  coverUrl_ = cover_.Show(trackNumber_, tags.CoverBytes(), tags.coverType);
 }
 
 QString MprisPlayer::PlaybackStatus() const {
@@ -115,22 +115,14 @@ QVariantMap MprisPlayer::Metadata() const {
     metadata.insert(QStringLiteral("xesam:trackNumber"), int(tags.trackNumber));
   if (!coverUrl_.isEmpty())
     metadata.insert(QStringLiteral("mpris:artUrl"), coverUrl_);
-  try {
-    if (state.Tray() == TrayState::Playing || state.Tray() == TrayState::Paused)
-      metadata.insert(QStringLiteral("mpris:length"),
-                      qlonglong(controller_.Player().Length()) * 1000);
-  } catch (const MdkError&) {
-    // Nothing open: the length is not known, and so not given.
-  }
+  if (state.Tray() == TrayState::Playing || state.Tray() == TrayState::Paused)
+    if (const std::int64_t length = controller_.Length(); length > 0)
+      metadata.insert(QStringLiteral("mpris:length"), qlonglong(length) * 1000);
   return metadata;
 }
 
 qlonglong MprisPlayer::Position() const {
-  try {
-    return qlonglong(controller_.Player().Position()) * 1000;
-  } catch (const MdkError&) {
-    return 0;
-  }
+  return qlonglong(controller_.Position()) * 1000;
 }
 
 bool MprisPlayer::CanGoNext() const {
@@ -182,7 +174,7 @@ double MprisPlayer::Volume() const {
 
 // A level below silence is silence, one above full is full.
 void MprisPlayer::SetVolume(double level) {
-  Later([this, level] { controller_.SetVolume(level); });
+  Later([this, level] { controller_.Perform([this, level] { controller_.SetVolume(level); }); });
 }
 
 bool MprisPlayer::CanSeek() const {
@@ -192,14 +184,18 @@ bool MprisPlayer::CanSeek() const {
 // Offsets and positions come in microseconds; a seek past either end stops
 // at that end.
 void MprisPlayer::Seek(qlonglong offset) {
-  Later([this, offset] { controller_.SeekBy(offset / 1000); });
+  Later([this, offset] {
+    controller_.Perform([this, offset] { controller_.SeekBy(offset / 1000); });
+  });
 }
 
 // Only for the track that plays: a position meant for another one is stale.
 void MprisPlayer::SetPosition(const QDBusObjectPath& track, qlonglong position) {
   if (track.path() != TrackId() || position < 0)
     return;
-  Later([this, position] { controller_.SeekTo(position / 1000); });
+  Later([this, position] {
+    controller_.Perform([this, position] { controller_.SeekTo(position / 1000); });
+  });
 }
 
 void MprisPlayer::OpenUri(const QString& uri, const QDBusMessage& call) {

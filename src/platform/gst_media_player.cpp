@@ -2,10 +2,13 @@
 
 #include "platform/gst_call_thread.h"
 #include "platform/gst_media_path.h"
+#include "platform/gst_media_reading.h"
 #include "platform/gst_midi_synth.h"
 #include "platform/gst_runtime.h"
 #include "platform/gst_sinks.h"
+#include "platform/gst_stall_watch.h"
 #include "platform/gst_steady_format.h"
+#include "platform/gst_stream_kinds.h"
 #include "platform/gst_tags.h"
 #include "platform/gst_video_window.h"
 #include "platform/log_categories.h"
@@ -39,6 +42,8 @@ const char* const kNotOpen = "No media is open.";
 
 // How long a refused state change may take to put its reason on the bus.
 constexpr GstClockTime kErrorGrace = 500 * GST_MSECOND;
+// How long the streams of the file that follows may take to read.
+constexpr std::chrono::milliseconds kKindBound{1000};
 // The preroll ends itself this long before Open stops waiting for it, so
 // that its own, more precise message normally wins.
 constexpr std::chrono::milliseconds kPrerollMargin{300};
@@ -255,6 +260,19 @@ struct Ahead {
   bool givenUp = false;
 };
 
+// Where the media is and how long it is, as the pipeline says now; on the
+// call thread.
+void ReadNow(GstElement* pipeline, GstMediaReading& reading, unsigned moves) {
+  gint64 position = -1;
+  gint64 length = -1;
+  if (!gst_element_query_position(pipeline, GST_FORMAT_TIME, &position))
+    position = -1;
+  if (!gst_element_query_duration(pipeline, GST_FORMAT_TIME, &length))
+    length = -1;
+  reading.Read(position < 0 ? -1 : position / GST_MSECOND, length < 0 ? -1 : length / GST_MSECOND,
+               Clock::now(), moves);
+}
+
 void TakeDown(GstElement* pipeline) {
   gst_element_set_state(pipeline, GST_STATE_NULL);
   gst_object_unref(pipeline);
@@ -267,10 +285,12 @@ void TakeDown(GstElement* pipeline) {
 
 class GstMediaPlayer::Media {
 public:
-  Media(std::function<void()> ended, std::function<void(const std::string&)> continued,
-        std::function<void()> tagsChanged)
+  Media(std::chrono::milliseconds stallBound, std::function<void()> ended,
+        std::function<void(const std::string&)> continued, std::function<void()> tagsChanged,
+        std::function<void(const std::string&)> givenUp)
       : ended_(std::move(ended)), continued_(std::move(continued)),
-        tagsChanged_(std::move(tagsChanged)) {}
+        tagsChanged_(std::move(tagsChanged)), givenUp_(std::move(givenUp)),
+        stallBound_(stallBound) {}
   ~Media() { Close(); }
   Media(const Media&) = delete;
   Media& operator=(const Media&) = delete;
@@ -304,12 +324,20 @@ private:
   void DiscardAhead();
   void GiveUpAhead(const std::shared_ptr<Ahead>& ahead);
   void EndAwaitingNext();
+  // Forgets a file handed on to the playbin; true when there was one.
+  bool TakeBackHandedOn();
+  // Opens the media afresh, as it was requested, so that the playbin no
+  // longer holds a file handed on.
+  void Reopen();
   void ForgetTags();
   void ReadBus();
-  // Runs a state change or a query on the call thread; gives the media up and throws
-  // MdkOutputError when it does not answer within kCallTimeout.
-  bool Change(const std::function<bool(GstElement*)>& change);
+  // The only waits of the program's thread on the media layer: the opens and
+  // the closes, each within its bound, each told for whoever measures them.
+  bool Wait(const char* what, std::function<void()> call, std::chrono::milliseconds bound);
+  void Command(std::function<bool(GstElement*)> change);
+  void AskReading();
   void GiveUp();
+  void GiveUpStalled();
   void NoteSilentOutputs();
   void Listen(GstElement* pipeline);
   void StopListening(GstElement* pipeline);
@@ -334,10 +362,12 @@ private:
   // After a failure while streaming the pipeline is taken down to READY and
   // the next Play starts the media again from its beginning.
   bool halted_ = false;
-  std::int64_t lengthMs_ = 0;
+  std::shared_ptr<GstMediaReading> reading_ = std::make_shared<GstMediaReading>();
   // Outputs found silent are told of once per run, not at every file.
   bool toldNoSound_ = false;
   bool toldNoVideo_ = false;
+  // Whether the open media's sound goes to the sink that drops everything.
+  std::atomic<bool> soundDropped_{false};
   std::string outputNotice_;
   // The level the user chose, as a mixer's slider shows it.
   double volume_ = 1.0;
@@ -346,6 +376,7 @@ private:
   std::function<void()> ended_;
   std::function<void(const std::string&)> continued_;
   std::function<void()> tagsChanged_;
+  std::function<void(const std::string&)> givenUp_;
   // The bus is listened to from the open on, for the tags the outputs meet
   // while the media prerolls; the end is watched for once the open is done.
   std::atomic<bool> watching_{false};
@@ -360,7 +391,20 @@ private:
   // playing, and the one it took, until it starts.
   std::mutex nextMutex_;
   std::string next_;
+  // The next file's name as the program gave it, which is how it is told of
+  // the file that went on; and that name once the file is handed on.
+  std::string nextName_;
   std::string continuing_;
+  // From the moment a file is handed on to the moment the program is told
+  // that it is heard: a stop or a seek then must not let the playbin go on
+  // into it by itself.
+  std::atomic<bool> switching_{false};
+  // A stop took the file handed on back: the media is opened afresh before
+  // it plays or moves again.
+  bool reopen_ = false;
+  // Counts the media opened and closed: a notice of a switch that reaches
+  // the event loop after its media was closed is not told.
+  std::atomic<unsigned> generation_{0};
   // A media opened ahead can be read whole, and ask what follows, before the
   // program has said it: the question waits for the open that takes it over.
   bool awaitingNext_ = false;
@@ -373,6 +417,8 @@ private:
   // through.
   GstCallThread releaser_;
   GstCallThread calls_;
+  std::chrono::milliseconds stallBound_;
+  GstStallWatch stallWatch_{stallBound_, [this] { GiveUpStalled(); }};
 };
 
 void GstMediaPlayer::Media::OpenAhead(const std::string& fileName) {
@@ -453,8 +499,14 @@ void GstMediaPlayer::Media::Open() {
   const Clock::time_point deadline = Clock::now() + kOpenTimeout - kPrerollMargin;
   bool answered = false;
   try {
-    answered =
-        calls_.Run([preroll, deadline] { preroll.Run(deadline, kOpenTimeout); }, kOpenTimeout);
+    // The length is known once the open returns.
+    answered = Wait(
+        "the open",
+        [preroll, deadline, reading = reading_] {
+          preroll.Run(deadline, kOpenTimeout);
+          ReadNow(preroll.pipeline, *reading, 0);
+        },
+        kOpenTimeout);
   } catch (...) {
     qCDebug(MediaLog) << "preroll of" << path.c_str() << "failed -" << Failure().c_str();
     Close();
@@ -476,16 +528,17 @@ void GstMediaPlayer::Media::Open() {
 
 void GstMediaPlayer::Media::Adopt(Opening opening) {
   pipeline_ = opening.pipeline;
+  reading_ = std::make_shared<GstMediaReading>();
   sound_ = opening.sound;
   video_ = opening.video;
   window_ = std::move(opening.window);
 }
 
 void GstMediaPlayer::Media::FinishOpen(const std::string& path, Clock::time_point started) {
+  ++generation_;
   requested_ = Requested::Stopped;
   atEnd_ = false;
   halted_ = false;
-  lengthMs_ = 0;
   error_ = 0;
   SetVolume(volume_);
   WatchForTheEnd();
@@ -507,7 +560,14 @@ bool GstMediaPlayer::Media::TakeOverAhead(const std::string& path) {
   const std::shared_ptr<Ahead> ahead = std::exchange(ahead_, nullptr);
   // The program has said what follows by now.
   EndAwaitingNext();
-  if (!calls_.Run([] {}, kOpenTimeout)) {
+  // Behind the preroll: the length is known once the open returns.
+  const auto reading = std::make_shared<GstMediaReading>();
+  const auto readAhead = [ahead, reading] {
+    const std::lock_guard lock(ahead->mutex);
+    if (ahead->opening.pipeline != nullptr && !ahead->failure)
+      ReadNow(ahead->opening.pipeline, *reading, 0);
+  };
+  if (!Wait("the open ahead", readAhead, kOpenTimeout)) {
     const std::lock_guard lock(ahead->mutex);
     qCDebug(MediaLog) << "preroll of" << path.c_str() << "opened ahead did not answer within"
                       << kOpenTimeout.count() << "ms";
@@ -524,6 +584,7 @@ bool GstMediaPlayer::Media::TakeOverAhead(const std::string& path) {
     }
   }
   Adopt(std::move(ahead->opening));
+  reading_ = reading;
   if (ahead->failure) {
     qCDebug(MediaLog) << "preroll of" << path.c_str() << "opened ahead failed";
     Close();
@@ -540,7 +601,8 @@ void GstMediaPlayer::Media::DiscardAhead() {
   if (ahead == nullptr)
     return;
   EndAwaitingNext();
-  if (!calls_.Run([] {}, kCallTimeout)) {
+  if (!Wait(
+          "the media opened ahead", [] {}, kCallTimeout)) {
     const std::lock_guard lock(ahead->mutex);
     GiveUpAhead(ahead);
     return;
@@ -569,6 +631,25 @@ void GstMediaPlayer::Media::ForgetTags() {
   incomingHeard_ = true;
 }
 
+bool GstMediaPlayer::Media::TakeBackHandedOn() {
+  const std::lock_guard lock(nextMutex_);
+  continuing_.clear();
+  if (!switching_.exchange(false))
+    return false;
+  // A switch on its way to being told is not told.
+  ++generation_;
+  return true;
+}
+
+void GstMediaPlayer::Media::Reopen() {
+  const Requested requested = requested_;
+  Open();
+  if (requested == Requested::Playing)
+    Play();
+  else
+    requested_ = requested;
+}
+
 void GstMediaPlayer::Media::EndAwaitingNext() {
   {
     const std::lock_guard lock(nextMutex_);
@@ -578,7 +659,10 @@ void GstMediaPlayer::Media::EndAwaitingNext() {
 }
 
 void GstMediaPlayer::Media::NoteSilentOutputs() {
-  if (!toldNoSound_ && FellBackToNothing(pipeline_, sound_)) {
+  soundDropped_ = FellBackToNothing(pipeline_, sound_);
+  if (soundDropped_)
+    qCDebug(MediaLog) << "the sound of" << fileName_.c_str() << "is dropped";
+  if (!toldNoSound_ && soundDropped_) {
     qCDebug(MediaLog) << "the sound output fell back to a sink that drops everything";
     toldNoSound_ = true;
     outputNotice_ = "No sound output was found (no sound server or sound device answered), so "
@@ -597,6 +681,9 @@ std::string GstMediaPlayer::Media::TakeOutputNotice() {
 }
 
 void GstMediaPlayer::Media::Close() {
+  ++generation_;
+  switching_ = false;
+  reopen_ = false;
   DiscardAhead();
   if (pipeline_ == nullptr)
     return;
@@ -604,7 +691,9 @@ void GstMediaPlayer::Media::Close() {
   window_.reset();
   // READY stops the streaming threads; the slow rest is left to the releaser.
   GstElement* pipeline = pipeline_;
-  if (calls_.Run([pipeline] { gst_element_set_state(pipeline, GST_STATE_READY); }, kCallTimeout)) {
+  if (Wait(
+          "the close", [pipeline] { gst_element_set_state(pipeline, GST_STATE_READY); },
+          kCallTimeout)) {
     releaser_.Post([pipeline] { TakeDown(pipeline); });
     pipeline_ = nullptr;
     sound_ = video_ = {};
@@ -621,6 +710,7 @@ void GstMediaPlayer::Media::GiveUp() {
   window_.reset();
   GstElement* pipeline = pipeline_;
   calls_.Abandon([pipeline] { TakeDown(pipeline); });
+  stallWatch_.Forget();
   pipeline_ = nullptr;
   sound_ = video_ = {};
 }
@@ -644,9 +734,11 @@ GstBusSyncReply GstMediaPlayer::Media::OnMessage(GstBus*, GstMessage* message, g
     });
   } else if (type == GST_MESSAGE_STREAM_START) {
     std::string started;
+    gint64 endingLength = 0;
     {
       const std::lock_guard lock(self->nextMutex_);
       started = std::exchange(self->continuing_, {});
+      endingLength = self->endingLength_;
     }
     if (!started.empty()) {
       {
@@ -658,13 +750,23 @@ GstBusSyncReply GstMediaPlayer::Media::OnMessage(GstBus*, GstMessage* message, g
       // still to be heard: the file changes, for whoever shows it, when that
       // has played out. The output still counts in the file before here.
       gint64 position = 0;
-      if (!gst_element_query_position(self->pipeline_, GST_FORMAT_TIME, &position))
-        position = self->endingLength_;
-      const int left = int(std::max<gint64>(self->endingLength_ - position, 0) / GST_MSECOND);
-      self->TellInLoop([self, started, left] {
-        QTimer::singleShot(left, &self->endNotices_, [self, started] {
+      GstObject* source = GST_MESSAGE_SRC(message);
+      if (!GST_IS_ELEMENT(source) ||
+          !gst_element_query_position(GST_ELEMENT(source), GST_FORMAT_TIME, &position))
+        position = endingLength;
+      const int left = int(std::max<gint64>(endingLength - position, 0) / GST_MSECOND);
+      const unsigned generation = self->generation_;
+      self->TellInLoop([self, started, left, generation] {
+        QTimer::singleShot(left, &self->endNotices_, [self, started, generation] {
+          if (generation != self->generation_)
+            return;
+          self->switching_ = false;
           self->fileName_ = started;
-          self->lengthMs_ = 0;
+          // The length of the file before is not this one's.
+          auto reading = std::make_shared<GstMediaReading>();
+          reading->Runs(true, Clock::now());
+          self->reading_ = std::move(reading);
+          self->AskReading();
           {
             const std::lock_guard lock(self->tagsMutex_);
             self->heardTags_ = self->incomingTags_;
@@ -720,20 +822,51 @@ void GstMediaPlayer::Media::TellInLoop(std::function<void()> tell) {
 // from the first sample after it.
 void GstMediaPlayer::Media::OnAboutToFinish(GstElement* playbin, gpointer media) {
   auto* self = static_cast<Media*>(media);
-  std::unique_lock lock(self->nextMutex_);
-  self->nextKnown_.wait_for(lock, kOpenTimeout, [self] { return !self->awaitingNext_; });
-  if (self->next_.empty())
+  std::string next;
+  {
+    std::unique_lock lock(self->nextMutex_);
+    self->nextKnown_.wait_for(lock, kOpenTimeout, [self] { return !self->awaitingNext_; });
+    next = self->next_;
+  }
+  if (next.empty())
     return;
-  gchar* uri = gst_filename_to_uri(self->next_.c_str(), nullptr);
+  // A media that plays into the sink that drops everything would keep it
+  // for every file that follows; the next file opens afresh instead, and
+  // looks for the sound server again.
+  if (self->soundDropped_) {
+    qCDebug(MediaLog) << "no file is handed on to a sink that drops everything";
+    return;
+  }
+  // Only a sound follows a sound: the playbin's switch between files with
+  // other streams can stall for good. The streams tell, not the names.
+  if (PlaysVideo(playbin)) {
+    qCDebug(MediaLog) << "no file is handed on after a picture:" << next.c_str();
+    return;
+  }
+  if (const std::optional<bool> video = FileHoldsVideo(next, kKindBound); video != false) {
+    qCDebug(MediaLog) << "no file is handed on to" << next.c_str()
+                      << (video ? "which holds a picture" : "whose streams were not read in time");
+    return;
+  }
+  gchar* uri = gst_filename_to_uri(next.c_str(), nullptr);
   if (uri == nullptr)
     return;
   gint64 length = 0;
-  self->endingLength_ =
-      gst_element_query_duration(playbin, GST_FORMAT_TIME, &length) && length > 0 ? length : 0;
+  if (!gst_element_query_duration(playbin, GST_FORMAT_TIME, &length) || length < 0)
+    length = 0;
+  const std::lock_guard lock(self->nextMutex_);
+  // Told of another file while its streams were read: that one starts anew.
+  if (self->next_ != next) {
+    g_free(uri);
+    return;
+  }
+  self->endingLength_ = length;
   g_object_set(playbin, "uri", uri, nullptr);
   g_free(uri);
-  qCDebug(MediaLog) << "going on without a gap with" << self->next_.c_str();
-  self->continuing_ = std::exchange(self->next_, {});
+  qCDebug(MediaLog) << "going on without a gap with" << next.c_str();
+  self->next_.clear();
+  self->continuing_ = std::exchange(self->nextName_, {});
+  self->switching_ = true;
 }
 
 void GstMediaPlayer::Media::PrepareNext(const std::string& fileName) {
@@ -749,6 +882,7 @@ void GstMediaPlayer::Media::PrepareNext(const std::string& fileName) {
   }
   const std::lock_guard lock(nextMutex_);
   next_ = path;
+  nextName_ = path.empty() ? std::string() : fileName;
 }
 
 // The bus and the playbin's question for what follows; StopListening ends both.
@@ -780,16 +914,37 @@ void GstMediaPlayer::Media::RequireOpen() const {
     throw MdkError(kNotOpen);
 }
 
-bool GstMediaPlayer::Media::Change(const std::function<bool(GstElement*)>& change) {
-  auto ok = std::make_shared<bool>(false);
+bool GstMediaPlayer::Media::Wait(const char* what, std::function<void()> call,
+                                 std::chrono::milliseconds bound) {
+  const Clock::time_point started = Clock::now();
+  const bool answered = calls_.Run(std::move(call), bound);
+  qCDebug(MediaLog) << "the window waited" << MillisecondsSince(started) << "ms for" << what;
+  return answered;
+}
+
+// Posted to the call thread, not waited for: the watch gives the media up
+// when the call thread stops answering, and a command the pipeline refuses
+// is found by the next look at the bus.
+void GstMediaPlayer::Media::Command(std::function<bool(GstElement*)> change) {
   GstElement* pipeline = pipeline_;
-  if (calls_.Run([change, pipeline, ok] { *ok = change(pipeline); }, kCallTimeout))
-    return *ok;
-  qCDebug(MediaLog) << "a call on" << fileName_.c_str() << "did not answer within"
-                    << kCallTimeout.count() << "ms";
+  const std::shared_ptr<GstMediaReading> reading = reading_;
+  calls_.Post([change = std::move(change), pipeline, reading, finished = stallWatch_.Posted()] {
+    if (!change(pipeline))
+      reading->refused = true;
+    finished();
+  });
+}
+
+// The media stopped answering: it goes, and the program hears why.
+void GstMediaPlayer::Media::GiveUpStalled() {
+  if (pipeline_ == nullptr)
+    return;
+  qCDebug(MediaLog) << "the media layer did not answer for" << stallBound_.count() << "ms";
+  const std::string message = "The media layer did not answer for " + Seconds(stallBound_) +
+                              " seconds, so " + fileName_ + " was closed.";
   GiveUp();
-  throw MdkOutputError("The media layer did not answer within " + Seconds(kCallTimeout) +
-                       " seconds, so " + fileName_ + " was closed.");
+  if (givenUp_)
+    givenUp_(message);
 }
 
 // The program never runs a GStreamer loop of its own, so every call first
@@ -798,11 +953,19 @@ void GstMediaPlayer::Media::ReadBus() {
   if (pipeline_ == nullptr)
     return;
   const BusPtr bus(gst_element_get_bus(pipeline_), gst_object_unref);
+  if (reading_->refused.exchange(false)) {
+    qCDebug(MediaLog) << "the pipeline of" << fileName_.c_str() << "refused a command";
+    halted_ = true;
+    atEnd_ = false;
+    requested_ = Requested::Stopped;
+    reading_->Runs(false, Clock::now());
+  }
   while (GstMessage* raw = gst_bus_pop(bus.get())) {
     const MessagePtr message(raw, gst_message_unref);
     switch (GST_MESSAGE_TYPE(raw)) {
     case GST_MESSAGE_EOS:
       atEnd_ = true;
+      reading_->Runs(false, Clock::now());
       break;
     case GST_MESSAGE_ERROR: {
       // A failure while streaming ends the media early; the program sees it
@@ -816,6 +979,7 @@ void GstMediaPlayer::Media::ReadBus() {
       halted_ = true;
       atEnd_ = false;
       requested_ = Requested::Stopped;
+      reading_->Runs(false, Clock::now());
       break;
     }
     default:
@@ -838,6 +1002,10 @@ bool Rewind(GstElement* pipeline) {
 
 void GstMediaPlayer::Media::Play() {
   RequireOpen();
+  if (std::exchange(reopen_, false)) {
+    qCDebug(MediaLog) << "reopening" << fileName_.c_str() << "without the file handed on";
+    Open();
+  }
   ReadBus();
   if (requested_ == Requested::Playing && !atEnd_) {
     error_ = 0;
@@ -848,11 +1016,14 @@ void GstMediaPlayer::Media::Play() {
   atEnd_ = false;
   if (window_)
     window_->Play();
-  const bool ok = Change([rewind](GstElement* pipeline) {
+  if (rewind)
+    reading_->Moved(0, Clock::now());
+  reading_->Runs(true, Clock::now());
+  Command([rewind](GstElement* pipeline) {
     return (!rewind || Rewind(pipeline)) && SetState(pipeline, GST_STATE_PLAYING);
   });
-  requested_ = ok ? Requested::Playing : Requested::Stopped;
-  error_ = ok ? 0 : kErrorFailed;
+  requested_ = Requested::Playing;
+  error_ = 0;
 }
 
 void GstMediaPlayer::Media::Pause() {
@@ -866,44 +1037,35 @@ void GstMediaPlayer::Media::Pause() {
     error_ = kErrorRefused;
     return;
   }
-  const bool ok = Change([](GstElement* pipeline) { return SetState(pipeline, GST_STATE_PAUSED); });
-  if (ok)
-    requested_ = Requested::Paused;
-  error_ = ok ? 0 : kErrorFailed;
+  reading_->Runs(false, Clock::now());
+  Command([](GstElement* pipeline) { return SetState(pipeline, GST_STATE_PAUSED); });
+  requested_ = Requested::Paused;
+  error_ = 0;
 }
 
 void GstMediaPlayer::Media::Stop() {
   RequireOpen();
   ReadBus();
-  bool handedOn = false;
-  {
-    const std::lock_guard lock(nextMutex_);
-    handedOn = !std::exchange(continuing_, {}).empty();
-  }
-  if (handedOn) {
+  if (TakeBackHandedOn()) {
     // The playbin holds the next file already, and would go on to it after
-    // a rewind without a word: the media is opened afresh, at its start.
-    qCDebug(MediaLog) << "a stop drops the file handed on; reopening" << fileName_.c_str();
-    Open();
-    return;
+    // a rewind without a word: the media is opened afresh, at its start,
+    // when it is played again. A step to another file opens that one
+    // instead, and the stopped media is never opened twice.
+    qCDebug(MediaLog) << "a stop drops the file handed on" << fileName_.c_str();
+    Command([](GstElement* pipeline) { return SetState(pipeline, GST_STATE_PAUSED); });
+    reopen_ = true;
+  } else if (!halted_) {
+    Command([](GstElement* pipeline) {
+      return SetState(pipeline, GST_STATE_PAUSED) && Rewind(pipeline);
+    });
   }
   if (window_)
     window_->Retire();
-  bool ok = true;
-  if (!halted_) {
-    try {
-      ok = Change([](GstElement* pipeline) {
-        return SetState(pipeline, GST_STATE_PAUSED) && Rewind(pipeline);
-      });
-    } catch (const MdkOutputError&) {
-      // A media that does not answer has been given up, which stops it as
-      // surely; the stop the caller asked for happened, also at the exit.
-      return;
-    }
-  }
+  reading_->Runs(false, Clock::now());
+  reading_->Moved(0, Clock::now());
   atEnd_ = false;
   requested_ = Requested::Stopped;
-  error_ = ok ? 0 : kErrorFailed;
+  error_ = 0;
 }
 
 int GstMediaPlayer::Media::Mode() {
@@ -921,52 +1083,61 @@ int GstMediaPlayer::Media::Mode() {
   return mpStopped;
 }
 
-// Some media learn their length only once they play (an MP3 without a
-// length header), so it is asked for afresh each time; a failed query keeps
-// the last length known.
-// Queries wait for the playbin's lock, which a switch to the next file that
-// stalls inside the media layer holds for good: they run on the call thread,
-// within its bound, like the state changes.
+// Both are answered from the last reading and ask for a new one: the
+// program never waits for a query, which waits for the playbin's lock (a
+// switch to the next file that stalls inside the media layer holds it for
+// good).
 std::int64_t GstMediaPlayer::Media::Length() {
   RequireOpen();
-  auto duration = std::make_shared<gint64>(-1);
-  if (Change([duration](GstElement* pipeline) {
-        return gst_element_query_duration(pipeline, GST_FORMAT_TIME, duration.get());
-      }) &&
-      *duration >= 0)
-    lengthMs_ = *duration / GST_MSECOND;
-  return lengthMs_;
+  AskReading();
+  return reading_->Length();
 }
 
 std::int64_t GstMediaPlayer::Media::Position() {
   if (pipeline_ == nullptr)
     return 0;
-  auto position = std::make_shared<gint64>(-1);
-  if (!Change([position](GstElement* pipeline) {
-        return gst_element_query_position(pipeline, GST_FORMAT_TIME, position.get());
-      }) ||
-      *position < 0)
-    return 0;
-  return *position / GST_MSECOND;
+  ReadBus();
+  AskReading();
+  return reading_->Position(Clock::now());
+}
+
+void GstMediaPlayer::Media::AskReading() {
+  if (reading_->asked.exchange(true))
+    return;
+  const std::shared_ptr<GstMediaReading> reading = reading_;
+  const unsigned moves = reading->Moves();
+  Command([reading, moves](GstElement* pipeline) {
+    ReadNow(pipeline, *reading, moves);
+    reading->asked = false;
+    return true;
+  });
 }
 
 void GstMediaPlayer::Media::Seek(std::int64_t positionMs) {
   RequireOpen();
   ReadBus();
-  const std::int64_t length = Length();
+  if (TakeBackHandedOn() || reopen_) {
+    // Back from the last moments of a file whose successor the playbin
+    // holds already: it would go on to that one instead.
+    qCDebug(MediaLog) << "a seek drops the file handed on; reopening" << fileName_.c_str();
+    Reopen();
+  }
+  const std::int64_t length = reading_->Length();
   const std::int64_t target =
       std::clamp<std::int64_t>(positionMs, 0, std::max<std::int64_t>(length, 0));
   // A media at its end plays again from where it is sent, as after a stop.
   if (atEnd_ && requested_ == Requested::Playing) {
     atEnd_ = false;
     requested_ = Requested::Stopped;
+    reading_->Runs(false, Clock::now());
   }
-  const bool ok = Change([target](GstElement* pipeline) {
+  reading_->Moved(target, Clock::now());
+  Command([target](GstElement* pipeline) {
     return gst_element_seek_simple(pipeline, GST_FORMAT_TIME,
                                    GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                                    target * GST_MSECOND);
   });
-  error_ = ok ? 0 : kErrorFailed;
+  error_ = 0;
 }
 
 // The sink's volume is linear in amplitude; the level a user sets is the
@@ -982,8 +1153,9 @@ void GstMediaPlayer::Media::SetVolume(double level) {
 // The media layer is first needed by Open: until then it may still be getting
 // ready on the thread that the program's start gave it, while the window is
 // built.
-GstMediaPlayer::GstMediaPlayer()
+GstMediaPlayer::GstMediaPlayer(std::chrono::milliseconds stallBound)
     : media_(std::make_unique<Media>(
+          stallBound,
           [this] {
             if (OnEnded)
               OnEnded();
@@ -995,6 +1167,10 @@ GstMediaPlayer::GstMediaPlayer()
           [this] {
             if (OnTagsChanged)
               OnTagsChanged();
+          },
+          [this](const std::string& message) {
+            if (OnGivenUp)
+              OnGivenUp(message);
           })) {}
 
 GstMediaPlayer::~GstMediaPlayer() = default;

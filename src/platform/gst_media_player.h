@@ -6,9 +6,10 @@
 #include <memory>
 
 // MediaPlayer on GStreamer's playbin. One pipeline per opened media, so
-// messages that arrive late die with the media they were posted for. Every
-// call returns within its bound whatever the pipeline does: a pipeline that
-// does not answer in time is given up, never waited on.
+// messages that arrive late die with the media they were posted for. Only
+// Open and Close wait for the pipeline, each within its bound; the other
+// commands are posted to the media layer's call thread, and queries answered
+// from what it last read. A pipeline that stops answering is given up.
 class GstMediaPlayer : public MediaPlayer {
 public:
   // Error() codes besides 0.
@@ -18,10 +19,15 @@ public:
   static constexpr std::chrono::milliseconds kOpenTimeout{4000};
   // How long a preroll may take before Open starts it once more.
   static constexpr std::chrono::milliseconds kStallRetry{1000};
-  // How long Play, Pause, Stop and Close wait for the media layer.
+  // How long Close waits for the media layer before it leaves the media to
+  // the call thread.
   static constexpr std::chrono::milliseconds kCallTimeout{500};
+  // How long the media layer may answer none of the commands posted to it,
+  // counted while the program itself runs, before the media is given up.
+  static constexpr std::chrono::milliseconds kStallBound{3000};
 
-  GstMediaPlayer();
+  // stallBound is kStallBound but where a test needs a stall sooner.
+  explicit GstMediaPlayer(std::chrono::milliseconds stallBound = kStallBound);
   ~GstMediaPlayer() override;
   GstMediaPlayer(const GstMediaPlayer&) = delete;
   GstMediaPlayer& operator=(const GstMediaPlayer&) = delete;

@@ -1,6 +1,7 @@
 #include "platform/gst_tags.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -10,6 +11,11 @@ void MergeString(const GstTagList* list, const char* tag, std::string& field) {
     field = value;
   g_free(value);
 }
+
+// A picture larger than this is no cover a desktop shows, and keeping it
+// would cost its size several times over (the tags, the file for the
+// desktop's media controls).
+constexpr gsize kLargestCover = 16 * 1024 * 1024;
 
 // "image-type" holds the picture's role as an enum of the tag library; 3 is
 // the front cover in it, as in ID3 and FLAC.
@@ -37,9 +43,13 @@ void MergeCover(const GstTagList* list, MediaTags& tags) {
   GstBuffer* buffer = gst_sample_get_buffer(chosen);
   const GstCaps* caps = gst_sample_get_caps(chosen);
   GstMapInfo map;
-  if (buffer != nullptr && caps != nullptr && gst_caps_get_size(caps) > 0 &&
-      gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-    tags.cover.assign(reinterpret_cast<const char*>(map.data), map.size);
+  if (buffer != nullptr && gst_buffer_get_size(buffer) > kLargestCover) {
+    tags.cover.reset();
+    tags.coverType.clear();
+  } else if (buffer != nullptr && caps != nullptr && gst_caps_get_size(caps) > 0 &&
+             gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+    tags.cover =
+        std::make_shared<const std::string>(reinterpret_cast<const char*>(map.data), map.size);
     tags.coverType = gst_structure_get_name(gst_caps_get_structure(caps, 0));
     gst_buffer_unmap(buffer, &map);
   }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 // Player modes as the program reads them; 3, 4 and 6 are never acted upon.
@@ -23,11 +24,20 @@ struct MediaTags {
   std::string album;
   unsigned trackNumber = 0;
   // The embedded picture, the front cover where the file marks one: its
-  // bytes and their MIME type.
-  std::string cover;
+  // bytes and their MIME type. A picture can be megabytes: every copy of the
+  // tags shares the one read.
+  std::shared_ptr<const std::string> cover;
   std::string coverType;
 
-  bool operator==(const MediaTags&) const = default;
+  const std::string& CoverBytes() const {
+    static const std::string none;
+    return cover ? *cover : none;
+  }
+  bool operator==(const MediaTags& other) const {
+    return title == other.title && artist == other.artist && album == other.album &&
+           trackNumber == other.trackNumber && coverType == other.coverType &&
+           (cover == other.cover || CoverBytes() == other.CoverBytes());
+  }
 };
 
 // The media device the window drives. All calls come from the GUI thread.
@@ -56,7 +66,8 @@ public:
   virtual void Close() = 0;
 
   virtual int Mode() = 0;
-  // Milliseconds. Length throws when no media is open.
+  // Milliseconds, as last read: neither waits for the media. Length throws
+  // when no media is open; Position is 0 then.
   virtual std::int64_t Length() = 0;
   virtual std::int64_t Position() = 0;
   // Result code of the last device command, 0 for success.
@@ -91,4 +102,7 @@ public:
   virtual MediaTags Tags() const = 0;
   // Called from the event loop when Tags has changed.
   std::function<void()> OnTagsChanged;
+  // Called from the event loop when the open media stopped answering and was
+  // closed; the message tells the user so.
+  std::function<void(const std::string& message)> OnGivenUp;
 };

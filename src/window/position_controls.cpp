@@ -50,7 +50,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const double fraction = std::clamp(mouse->position().x() / bar->width(), 0.0, 1.0);
     RunHandler([this, fraction] {
       if (controller_.CanSeek())
-        controller_.SeekTo(std::llround(fraction * double(controller_.Player().Length())));
+        controller_.SeekTo(std::llround(fraction * double(controller_.Length())));
     });
     return true;
   }

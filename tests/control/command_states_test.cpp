@@ -74,7 +74,7 @@ TEST(CommandStates, OnlyPlayingClearsThePauseCheck) {
 
 class TickTest : public ControllerTest {};
 
-TEST_F(TickTest, SetsTheTrayStateOnlyWhenStopped) {
+TEST_F(TickTest, SetsTheTrayStateOnlyWhenStoppedOrWhenTheMediaWasGivenUp) {
   SetList({" a"}, 0);
   for (auto [mode, tray] : {std::pair{mpNotReady, TrayState::Unset},
                             {mpPlaying, TrayState::Unset},
@@ -84,6 +84,15 @@ TEST_F(TickTest, SetsTheTrayStateOnlyWhenStopped) {
     player.open = mode != mpNotReady;
     control->Tick();
     EXPECT_EQ(control->State().Tray(), tray) << mode;
+  }
+  // A media that stopped answering was given up by the media layer: nothing
+  // is open, and nothing may be shown playing or paused over it.
+  for (TrayState shown : {TrayState::Playing, TrayState::Paused}) {
+    control->State().SetTray(shown);
+    player.mode = mpNotReady;
+    player.open = false;
+    control->Tick();
+    EXPECT_EQ(control->State().Tray(), TrayState::Stopped) << int(shown);
   }
 }
 

@@ -2,6 +2,8 @@
 #include "rules/entry_rules.h"
 #include "support/control/controller_fixture.h"
 
+#include <QCoreApplication>
+#include <functional>
 #include <set>
 
 namespace {
@@ -82,16 +84,49 @@ TEST_F(ContinuationTest, TheStepIsTakenWhenTheNextFileRunsAndOpensNothing) {
   EXPECT_EQ(player.prepared, "/m/b.wav") << "and what follows it is prepared";
 }
 
-TEST_F(ContinuationTest, AListThatChangedMeanwhileIsFollowedAsItIsNow) {
-  PlayingWithContinuousPlay({"<autoplay>", " /m/a.wav", " /m/b.wav"}, 1);
-  ASSERT_EQ(player.prepared, "/m/b.wav");
-  TheList().Delete(2);
-  TheList().Add(" /m/new.wav");
-  // The media layer took the old answer before the change reached it.
-  player.OnContinued("/m/b.wav");
-  EXPECT_EQ(TheList().ItemIndex(), 2);
-  EXPECT_EQ(control->State().CurrentTitle(), "new.wav");
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Open /m/new.wav", "Play"}));
+// The media layer took the file prepared before a change reached it, and
+// tells which one it went on with: the name shown is always what is heard,
+// and a file that no step leads to any more is not played on.
+TEST_F(ContinuationTest, WhatIsNamedIsWhatTheMediaLayerWentOnWith) {
+  const struct {
+    const char* label;
+    std::function<void(ContinuationTest&)> change;
+    std::vector<std::string> calls;
+    QByteArray title;
+    TrayState tray;
+  } cases[] = {
+      {"a list edited: the step leads to another file, which is opened",
+       [](ContinuationTest& t) {
+         t.TheList().Delete(2);
+         t.TheList().Add(" /m/new.wav");
+       },
+       {"Open /m/new.wav", "Play"},
+       "new.wav",
+       TrayState::Playing},
+      {"the entry that played removed: the step still leads to the file taken",
+       [](ContinuationTest& t) { t.control->RemoveSelected(); },
+       {},
+       "b.wav",
+       TrayState::Playing},
+      {"continuous play off (a list without markers loaded): what slipped in is stopped",
+       [](ContinuationTest& t) { t.control->State().SetContinuousPlay(false); },
+       {"Stop"},
+       "a.wav",
+       TrayState::Stopped},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rebuild();
+    PlayingWithContinuousPlay({"<autoplay>", " /m/a.wav", " /m/b.wav"}, 1);
+    ASSERT_EQ(player.prepared, "/m/b.wav");
+    control->Perform([&] { c.change(*this); });
+    // The change reaches the media layer before the switch is told.
+    QCoreApplication::processEvents();
+    player.OnContinued("/m/b.wav");
+    EXPECT_EQ(TakeCalls(), c.calls);
+    EXPECT_EQ(control->State().CurrentTitle(), c.title);
+    EXPECT_EQ(control->State().Tray(), c.tray);
+  }
 }
 
 // Random play goes on with the entry that the step at the switch draws: the

@@ -7,8 +7,11 @@
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <chrono>
+#include <functional>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -57,32 +60,64 @@ TEST(OutputBounds, AnOpenOnAStalledSinkReturnsInItsBoundAndSaysSo) {
 }
 
 // Each buffer takes 2.5 s: the first one prerolls, then the streaming thread
-// sleeps in the next one and a flushing Stop cannot get through.
-TEST(OutputBounds, StopAndCloseOnAStuckPipelineReturnInTheirBound) {
+// sleeps in the next one, and a flushing call cannot get through until it
+// wakes. No call waits for that: Close gives the pipeline up within its
+// bound, the commands are posted and the queries answered from the last
+// reading; a posted command that the pipeline does not take for longer than
+// the watch allows gets the media given up and the user told.
+TEST(OutputBounds, NoCallWaitsOnAStuckPipelineAndAStuckCommandGivesItUp) {
   const EnvironmentOverride slow("MELLOWDECK_AUDIO_SINK",
                                  "identity sleep-time=2500000 ! fakesink sync=false");
-  for (const char* call : {"Stop", "Close"}) {
-    SCOPED_TRACE(call);
+  constexpr milliseconds kWatch{1000};
+  const struct {
+    const char* call;
+    std::function<void(GstMediaPlayer&)> run;
+    bool stalls;
+  } cases[] = {
+      {"Stop", [](GstMediaPlayer& player) { player.Stop(); }, true},
+      {"Seek", [](GstMediaPlayer& player) { player.Seek(100); }, true},
+      {"Close", [](GstMediaPlayer& player) { player.Close(); }, true},
+      {"Pause", [](GstMediaPlayer& player) { player.Pause(); }, false},
+      {"Length", [](GstMediaPlayer& player) { (void)player.Length(); }, false},
+      {"Position", [](GstMediaPlayer& player) { (void)player.Position(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
     // On a busy machine the streaming thread may not yet sit in its sleep when
     // the call comes; then the pipeline answers at once and the try does not
     // count. Every try must keep the bound.
     bool givenUp = false;
     for (int attempt = 0; attempt < 4 && !givenUp; ++attempt) {
-      GstMediaPlayer player;
+      GstMediaPlayer player(kWatch);
+      std::vector<std::string> told;
+      player.OnGivenUp = [&](const std::string& message) { told.push_back(message); };
       player.SetFileName(FixtureFile(MediaFormat::Wav).path);
       ASSERT_NO_THROW(player.Open());
       player.Play();
-      const auto [took, message] = TimeOutputError([&] {
-        if (std::string(call) == "Stop")
-          player.Stop();
-        else
-          player.Close();
-      });
+      const auto [took, message] = TimeOutputError([&] { c.run(player); });
       EXPECT_LT(took, GstMediaPlayer::kCallTimeout + kBoundSlack);
-      EXPECT_EQ(message, "") << "giving the media up stops it as surely";
-      givenUp = player.Mode() == mpNotReady && took >= GstMediaPlayer::kCallTimeout;
+      EXPECT_EQ(message, "");
+      if (!c.stalls) {
+        EXPECT_LT(took, GstMediaPlayer::kCallTimeout) << "waited for the pipeline";
+        givenUp = true;
+        continue;
+      }
+      if (std::string(c.call) == "Close") {
+        givenUp = took >= GstMediaPlayer::kCallTimeout;
+        continue;
+      }
+      EXPECT_LT(took, GstMediaPlayer::kCallTimeout) << "waited for the pipeline";
+      // The sleep ends after 2.5 s at the latest; a command the pipeline took
+      // by then leaves it playing.
+      WaitFor([&] { return !told.empty(); }, 4000);
+      if (told.empty())
+        continue;
+      givenUp = true;
+      EXPECT_EQ(player.Mode(), mpNotReady);
+      EXPECT_EQ(Contains(told[0], "did not answer for 1 seconds"), "");
+      EXPECT_EQ(Contains(told[0], FixtureFile(MediaFormat::Wav).path), "");
     }
-    EXPECT_TRUE(givenUp) << "the call never met a stuck pipeline to give up";
+    EXPECT_TRUE(givenUp) << "the call never met a stuck pipeline";
   }
 }
 

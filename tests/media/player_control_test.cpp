@@ -240,23 +240,36 @@ TEST(PlayerControl, APreparedFileFollowsWithoutAnEndBetween) {
 
 // A stop after the next file was handed on forgets it: the file plays again
 // from its start, alone, and nothing is told as continued.
-TEST(PlayerControl, AStopForgetsTheFileHandedOn) {
-  GstMediaPlayer player;
-  std::vector<std::string> told;
-  player.OnEnded = [&] { told.push_back("end"); };
-  player.OnContinued = [&](const std::string& file) { told.push_back(file); };
-  player.PrepareNext(FixtureFile(MediaFormat::Mp3).path);
-  OpenFile(player, MediaFormat::Wav);
-  player.Play();
-  // A short file is read whole at once, so it is handed on early.
-  ASSERT_TRUE(WaitFor([&] { return player.Position() >= 200; }, kPlayBoundMs));
-  player.Stop();
-  EXPECT_EQ(player.Mode(), mpStopped);
-  EXPECT_EQ(player.Error(), 0);
-  player.Play();
-  ASSERT_TRUE(WaitFor([&] { return !told.empty(); }, kPlayBoundMs));
-  EXPECT_EQ(told, std::vector<std::string>{"end"});
-  EXPECT_EQ(player.FileName(), FixtureFile(MediaFormat::Wav).path);
+// Once the next file is handed on, the playbin would go on to it after any
+// rewind; a stop or a seek back takes it back, and the file plays to its end.
+TEST(PlayerControl, AStopOrASeekBackForgetsTheFileHandedOn) {
+  const std::pair<const char*, std::function<void(GstMediaPlayer&)>> cases[] = {
+      {"a stop, then play",
+       [](GstMediaPlayer& player) {
+         player.Stop();
+         EXPECT_EQ(player.Mode(), mpStopped);
+         EXPECT_EQ(player.Error(), 0);
+         player.Play();
+       }},
+      {"a seek back", [](GstMediaPlayer& player) { player.Seek(100); }},
+  };
+  for (const auto& [label, call] : cases) {
+    SCOPED_TRACE(label);
+    GstMediaPlayer player;
+    std::vector<std::string> told;
+    player.OnEnded = [&] { told.push_back("end"); };
+    player.OnContinued = [&](const std::string& file) { told.push_back(file); };
+    player.PrepareNext(FixtureFile(MediaFormat::Mp3).path);
+    OpenFile(player, MediaFormat::Wav);
+    player.Play();
+    // A short file is read whole at once, so it is handed on early.
+    ASSERT_TRUE(WaitFor([&] { return player.Position() >= 200; }, kPlayBoundMs));
+    call(player);
+    EXPECT_EQ(player.Mode(), mpPlaying);
+    ASSERT_TRUE(WaitFor([&] { return !told.empty(); }, kPlayBoundMs));
+    EXPECT_EQ(told, std::vector<std::string>{"end"});
+    EXPECT_EQ(player.FileName(), FixtureFile(MediaFormat::Wav).path);
+  }
 }
 
 } // namespace

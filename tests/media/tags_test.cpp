@@ -1,5 +1,7 @@
 #include "fixture_files.h"
 #include "platform/gst_media_player.h"
+#include "platform/gst_runtime.h"
+#include "platform/gst_tags.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +16,8 @@ void ExpectTags(const MediaTags& read, const MediaTags& expected) {
   EXPECT_EQ(read.album, expected.album);
   EXPECT_EQ(read.trackNumber, expected.trackNumber);
   EXPECT_EQ(read.coverType, expected.coverType);
-  EXPECT_TRUE(read.cover == expected.cover) << "the cover's " << read.cover.size();
+  EXPECT_TRUE(read.CoverBytes() == expected.CoverBytes())
+      << "the cover's " << read.CoverBytes().size();
 }
 
 TEST(MediaTagsTest, WhatAFileSaysOfItselfIsRead) {
@@ -55,6 +58,30 @@ TEST(MediaTagsTest, AFileThatFollowsBringsItsTagsWhenItIsHeard) {
       << "the next file's title came before it was heard";
   EXPECT_NE(std::find(told.begin(), continued, "Slow Morning"), continued);
   ExpectTags(player.Tags(), TaggedFixtureTags(MediaFormat::Mp3));
+}
+
+// A picture of many megabytes is no cover a desktop shows; kept, it would
+// cost its size in every copy of the tags and in the file for the desktop.
+TEST(MediaTagsTest, OnlyACoverOfASaneSizeIsKeptAndCopiesShareIt) {
+  EnsureGstReady();
+  for (const auto& [bytes, kept] : {std::pair{gsize{1000}, true}, {gsize{17 << 20}, false}}) {
+    SCOPED_TRACE(bytes);
+    GstBuffer* image = gst_buffer_new_allocate(nullptr, bytes, nullptr);
+    gst_buffer_memset(image, 0, 0x5a, bytes);
+    GstCaps* caps = gst_caps_new_empty_simple("image/png");
+    GstSample* sample = gst_sample_new(image, caps, nullptr, nullptr);
+    GstTagList* list = gst_tag_list_new(GST_TAG_TITLE, "Titled", GST_TAG_IMAGE, sample, nullptr);
+    MediaTags tags;
+    MergeTags(list, tags);
+    EXPECT_EQ(tags.title, "Titled");
+    EXPECT_EQ(tags.CoverBytes().size(), kept ? bytes : 0);
+    const MediaTags copy = tags;
+    EXPECT_EQ(&copy.CoverBytes(), &tags.CoverBytes()) << "a copy holds the same bytes";
+    gst_tag_list_unref(list);
+    gst_sample_unref(sample);
+    gst_caps_unref(caps);
+    gst_buffer_unref(image);
+  }
 }
 
 } // namespace

@@ -160,7 +160,8 @@ TEST_F(MediaControls, TheTagsAndTheCoverOfWhatPlaysAreShown) {
   EXPECT_TRUE(first.startsWith(runtimeDir.path())) << first.toStdString();
   QFile firstFile(first);
   ASSERT_TRUE(firstFile.open(QIODevice::ReadOnly)) << first.toStdString();
-  EXPECT_TRUE(firstFile.readAll().toStdString() == TaggedFixtureTags(MediaFormat::Flac).cover);
+  EXPECT_TRUE(firstFile.readAll().toStdString() ==
+              TaggedFixtureTags(MediaFormat::Flac).CoverBytes());
 
   ASSERT_TRUE(WaitFor([&] {
     Ctl({QStringLiteral("next")});
@@ -169,7 +170,8 @@ TEST_F(MediaControls, TheTagsAndTheCoverOfWhatPlaysAreShown) {
   const QString second = cover();
   QFile secondFile(second);
   ASSERT_TRUE(secondFile.open(QIODevice::ReadOnly)) << second.toStdString();
-  EXPECT_TRUE(secondFile.readAll().toStdString() == TaggedFixtureTags(MediaFormat::Mp3).cover);
+  EXPECT_TRUE(secondFile.readAll().toStdString() ==
+              TaggedFixtureTags(MediaFormat::Mp3).CoverBytes());
   EXPECT_FALSE(QFile::exists(first)) << "the cover of the track before was left";
 
   Ctl({QStringLiteral("stop")});

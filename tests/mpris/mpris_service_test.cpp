@@ -483,6 +483,27 @@ TEST_F(MprisTest, SeeksTheTrackThatPlaysAndTellsWhereItWent) {
   EXPECT_EQ(listener.seeked, (std::vector<qlonglong>{7'500'000, 4'500'000}));
 }
 
+// A desktop panel's seek meets the media layer's failures where the window's
+// own seek does: in the error box, with the player still running.
+TEST_F(MprisTest, ASeekThatFailsReachesTheErrorBox) {
+  SetList({" /m/a.wav"}, 0);
+  control->PlayStep(0);
+  player.length = 10'000;
+  player.seekGivesUp = true;
+  const QString track = Metadata().value("mpris:trackid").value<QDBusObjectPath>().path();
+  const std::pair<QString, QVariantList> calls[] = {
+      {QStringLiteral("Seek"), {qlonglong(1'000'000)}},
+      {QStringLiteral("SetPosition"),
+       {QVariant::fromValue(QDBusObjectPath(track)), qlonglong(2'000'000)}},
+  };
+  for (const auto& [method, arguments] : calls) {
+    errors.clear();
+    EXPECT_EQ(Call(kPlayer, method, arguments).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(errors.size(), 1) << method.toStdString();
+    EXPECT_TRUE(errors.value(0).contains("did not answer")) << errors.value(0).toStdString();
+  }
+}
+
 TEST_F(MprisTest, VolumeIsReadWrittenAndAnnounced) {
   EXPECT_EQ(Get(kPlayer, QStringLiteral("Volume")).toDouble(), 1.0);
   TakeAnnounced();

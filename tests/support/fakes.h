@@ -40,6 +40,8 @@ public:
   std::int64_t position = 0;
   int error = 0;
   bool open = false;
+  // Seeks fail as on a media that stopped answering.
+  bool seekGivesUp = false;
 
   void SetFileName(const std::string& fileName) override { fileName_ = fileName; }
   std::string FileName() const override { return fileName_; }
@@ -85,6 +87,8 @@ public:
   void Seek(std::int64_t positionMs) override {
     if (!open)
       throw MdkError("The media is not open.");
+    if (seekGivesUp)
+      throw MdkOutputError("The media layer did not answer, so the media was closed.");
     position = std::clamp<std::int64_t>(positionMs, 0, length);
     log_.Add("Seek " + std::to_string(position));
   }

@@ -190,7 +190,7 @@ MediaTags TaggedFixtureTags(MediaFormat format) {
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
   picture.save(&buffer, "PNG");
-  tags.cover = png.toStdString();
+  tags.cover = std::make_shared<const std::string>(png.toStdString());
   tags.coverType = "image/png";
   return tags;
 }
@@ -198,7 +198,7 @@ MediaTags TaggedFixtureTags(MediaFormat format) {
 std::string WriteTaggedFixture(MediaFormat format, const std::string& dir) {
   EnsureGstReady();
   const MediaTags tags = TaggedFixtureTags(format);
-  GstBuffer* image = gst_buffer_new_memdup(tags.cover.data(), tags.cover.size());
+  GstBuffer* image = gst_buffer_new_memdup(tags.CoverBytes().data(), tags.CoverBytes().size());
   GstCaps* caps = gst_caps_new_empty_simple(tags.coverType.c_str());
   GstSample* cover = gst_sample_new(image, caps, nullptr, nullptr);
   gst_buffer_unref(image);

@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <gst/gst.h>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -33,13 +35,26 @@ SoundServer::SoundServer() {
                      .arg(QString::fromLatin1(tool));
       return;
     }
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment_ = QProcessEnvironment::systemEnvironment();
   for (const char* variable : {"HOME", "PULSE_RUNTIME_PATH", "PULSE_STATE_PATH"})
-    environment.insert(QString::fromLatin1(variable), dir_.path());
-  environment.insert(QStringLiteral("PULSE_SERVER"), QString::fromUtf8(Address()));
-  daemon_.setProcessEnvironment(environment);
-  recorder_.setProcessEnvironment(environment);
+    environment_.insert(QString::fromLatin1(variable), dir_.path());
+  environment_.insert(QStringLiteral("PULSE_SERVER"), QString::fromUtf8(Address()));
+  daemon_.setProcessEnvironment(environment_);
+  recorder_.setProcessEnvironment(environment_);
   daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // A test that dies takes its server with it: a server left behind would
+  // hold the test's output open, and the run would wait for it.
+  daemon_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  if (!Start())
+    problem_ = QStringLiteral("the sound server did not start within %1 ms").arg(kStartBoundMs);
+}
+
+void SoundServer::Kill() {
+  daemon_.kill();
+  daemon_.waitForFinished(kStartBoundMs);
+}
+
+bool SoundServer::Start() {
   daemon_.start(
       QStringLiteral("pulseaudio"),
       {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"),
@@ -49,16 +64,14 @@ SoundServer::SoundServer() {
        QStringLiteral("-L"),
        QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") +
            dir_.filePath(QStringLiteral("native"))});
-  const bool answers = WaitFor(
+  return WaitFor(
       [&] {
         QProcess info;
-        info.setProcessEnvironment(environment);
+        info.setProcessEnvironment(environment_);
         info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
         return info.waitForFinished(kStartBoundMs) && info.exitCode() == 0;
       },
       kStartBoundMs);
-  if (!answers)
-    problem_ = QStringLiteral("the sound server did not start within %1 ms").arg(kStartBoundMs);
 }
 
 SoundServer::~SoundServer() {

@@ -23,12 +23,17 @@ public:
   const QString& Problem() const { return problem_; }
   // The value of PULSE_SERVER that reaches it.
   QByteArray Address() const;
+  // Kills the server, as a crash would, and starts it again at the same
+  // address; Start is true once it answers.
+  void Kill();
+  bool Start();
 
   void StartRecording();
   // Mono 16-bit samples at kRate, from StartRecording on.
   std::vector<std::int16_t> StopRecording();
 
 private:
+  QProcessEnvironment environment_;
   QTemporaryDir dir_;
   QProcess daemon_;
   QProcess recorder_;

@@ -1,0 +1,44 @@
+#pragma once
+
+// The media layer's own: only its gst_*.cpp include this.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+
+// Where the open media is and how long it is, as its call thread last read
+// them, for the program to read without waiting on the pipeline. Between two
+// readings the position runs on with the clock while the media plays.
+class GstMediaReading {
+public:
+  using Clock = std::chrono::steady_clock;
+
+  // Counts the moves: a reading asked for before the media was sent
+  // elsewhere does not say where it is.
+  unsigned Moves() const;
+  // From the call thread: a position or length below 0 was not known.
+  void Read(std::int64_t positionMs, std::int64_t lengthMs, Clock::time_point at, unsigned moves);
+  // From the program: the media was sent to a position, or started or
+  // stopped running.
+  void Moved(std::int64_t positionMs, Clock::time_point at);
+  void Runs(bool running, Clock::time_point at);
+
+  std::int64_t Position(Clock::time_point at) const;
+  std::int64_t Length() const;
+
+  // Whether a reading is on its way; the first to set it posts one.
+  std::atomic<bool> asked{false};
+  // A command that the pipeline refused, for the program to find.
+  std::atomic<bool> refused{false};
+
+private:
+  std::int64_t PositionLocked(Clock::time_point at) const;
+
+  mutable std::mutex mutex_;
+  std::int64_t positionMs_ = 0;
+  std::int64_t lengthMs_ = 0;
+  Clock::time_point at_{};
+  bool running_ = false;
+  unsigned moves_ = 0;
+};
