@@ -1,4 +1,4 @@
-#include "platform/gst_media_player.h"
+#include "media/gst_media_player.h"
 #include "rules/playlist_file.h"
 #include "support/fake_window.h"
 

@@ -1,4 +1,4 @@
-#include "platform/gst_media_player.h"
+#include "media/gst_media_player.h"
 #include "support/media_fixtures.h"
 
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 //
 //   mdk_soak [plays] [ms of each play]
 #include "Mdkmain.h"
-#include "platform/gst_media_player.h"
+#include "media/gst_media_player.h"
 #include "support/captured_errors.h"
 #include "support/fakes.h"
 #include "support/media_fixtures.h"

@@ -1,6 +1,6 @@
 #include "../media/fixture_files.h"
 #include "display_server.h"
-#include "platform/gst_media_player.h"
+#include "media/gst_media_player.h"
 #include "support/skip_missing.h"
 #include "support/wait.h"
 

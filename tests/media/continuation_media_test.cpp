@@ -1,5 +1,5 @@
 #include "fixture_files.h"
-#include "platform/gst_media_player.h"
+#include "media/gst_media_player.h"
 #include "support/captured_log.h"
 #include "support/control/controller_fixture.h"
 #include "support/wait.h"

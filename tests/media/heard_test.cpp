@@ -1,5 +1,5 @@
 #include "fixture_files.h"
-#include "platform/gst_media_player.h"
+#include "media/gst_media_player.h"
 #include "support/environment_override.h"
 #include "support/skip_missing.h"
 #include "support/sound_server.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gst_media_player.h"
+#include "media/gst_media_player.h"
 #include "platform/mdk_error.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "fixture_files.h"
-#include "platform/gst_media_player.h"
-#include "platform/gst_runtime.h"
+#include "media/gst_media_player.h"
+#include "media/gst_runtime.h"
 #include "support/control/controller_fixture.h"
 #include "support/environment_override.h"
 #include "support/media_fixtures.h"

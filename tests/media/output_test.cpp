@@ -1,5 +1,5 @@
 #include "fixture_files.h"
-#include "platform/gst_media_player.h"
+#include "media/gst_media_player.h"
 #include "platform/mdk_error.h"
 #include "support/environment_override.h"
 #include "support/wait.h"

@@ -1,5 +1,5 @@
 #include "Mdkmain.h"
-#include "platform/gst_media_player.h"
+#include "media/gst_media_player.h"
 #include "support/fakes.h"
 #include "support/find_widget.h"
 #include "support/wait.h"

@@ -1,6 +1,6 @@
 #include "fixture_files.h"
+#include "media/gst_media_player.h"
 #include "open_failure.h"
-#include "platform/gst_media_player.h"
 #include "platform/mdk_error.h"
 #include "support/wait.h"
 

@@ -1,7 +1,7 @@
 #include "fixture_files.h"
-#include "platform/gst_midi_limiter.h"
-#include "platform/gst_midi_synth.h"
-#include "platform/gst_runtime.h"
+#include "media/detail/midi_limiter.h"
+#include "media/detail/midi_synth.h"
+#include "media/gst_runtime.h"
 #include "support/midi_fixtures.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "fixture_files.h"
-#include "platform/gst_media_player.h"
-#include "platform/gst_runtime.h"
-#include "platform/gst_tags.h"
+#include "media/detail/tag_reading.h"
+#include "media/gst_media_player.h"
+#include "media/gst_runtime.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "support/media_fixtures.h"
 
-#include "platform/gst_runtime.h"
+#include "media/gst_runtime.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "platform/gst_stream_kinds.h"
+#include "media/detail/stream_kinds.h"
 
 #include <gst/pbutils/pbutils.h>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "platform/gst_midi_synth.h"
+#include "media/detail/midi_synth.h"
 
-#include "platform/gst_midi_limiter.h"
+#include "media/detail/midi_limiter.h"
 
 #include <cstring>
 #include <filesystem>

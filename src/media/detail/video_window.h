@@ -1,8 +1,5 @@
 #pragma once
 
-// The media layer's own: only its gst_*.cpp include this, so that the rest of
-// the program never meets GStreamer's types or the media layer's helpers.
-
 #include <QString>
 #include <gst/gst.h>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/gst_steady_format.h"
+#include "media/detail/steady_format.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/gst_sinks.h"
+#include "media/detail/sinks.h"
 
 #include "platform/log_categories.h"
 #include "platform/mdk_error.h"

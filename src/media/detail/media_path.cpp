@@ -1,4 +1,4 @@
-#include "platform/gst_media_path.h"
+#include "media/detail/media_path.h"
 
 #include "platform/mdk_error.h"
 

@@ -1,16 +1,20 @@
-#include "platform/gst_media_player.h"
+#include "media/gst_media_player.h"
 
-#include "platform/gst_call_thread.h"
-#include "platform/gst_media_path.h"
-#include "platform/gst_media_reading.h"
-#include "platform/gst_midi_synth.h"
-#include "platform/gst_runtime.h"
-#include "platform/gst_sinks.h"
-#include "platform/gst_stall_watch.h"
-#include "platform/gst_steady_format.h"
-#include "platform/gst_stream_kinds.h"
-#include "platform/gst_tags.h"
-#include "platform/gst_video_window.h"
+#include "media/detail/call_thread.h"
+#include "media/detail/continuation.h"
+#include "media/detail/heard_tags.h"
+#include "media/detail/media_path.h"
+#include "media/detail/media_reading.h"
+#include "media/detail/midi_synth.h"
+#include "media/detail/open_ahead.h"
+#include "media/detail/opening.h"
+#include "media/detail/preroll.h"
+#include "media/detail/sinks.h"
+#include "media/detail/stall_watch.h"
+#include "media/detail/steady_format.h"
+#include "media/detail/stream_kinds.h"
+#include "media/detail/video_window.h"
+#include "media/gst_runtime.h"
 #include "platform/log_categories.h"
 #include "platform/mdk_error.h"
 
@@ -19,7 +23,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -40,32 +44,12 @@ using Clock = std::chrono::steady_clock;
 
 const char* const kNotOpen = "No media is open.";
 
-// How long a refused state change may take to put its reason on the bus.
-constexpr GstClockTime kErrorGrace = 500 * GST_MSECOND;
-// How long the streams of the file that follows may take to read.
-constexpr std::chrono::milliseconds kKindBound{1000};
 // The preroll ends itself this long before Open stops waiting for it, so
 // that its own, more precise message normally wins.
 constexpr std::chrono::milliseconds kPrerollMargin{300};
 
-std::string Seconds(std::chrono::milliseconds bound) {
-  const auto tenths = bound.count() / 100;
-  return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "");
-}
-
 long long MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
-std::string ErrorText(GstMessage* message) {
-  GError* error = nullptr;
-  gst_message_parse_error(message, &error, nullptr);
-  std::string text = error != nullptr && error->message != nullptr && *error->message != '\0'
-                         ? error->message
-                         : "The media layer reported an unnamed error.";
-  if (error != nullptr)
-    g_error_free(error);
-  return text;
 }
 
 // The exception in flight, for a log line; called inside a handler only.
@@ -79,206 +63,6 @@ std::string Failure() {
   } catch (...) {
     return "an unknown exception";
   }
-}
-
-void OnElementSetup(GstElement*, GstElement* element, gpointer) {
-  SetUpMidiSynth(element);
-}
-
-// What a preroll needs; copied into the call thread, which may outlive Open.
-struct Preroll {
-  GstElement* pipeline;
-  GstOutput sound;
-  GstOutput video;
-  std::string path;
-
-  [[noreturn]] void Fail(const std::string& reason) const {
-    throw MdkError(CannotOpenMessage(path, reason));
-  }
-
-  // The error as the user should read it: an output's failure is not the file's.
-  [[noreturn]] void Fail(GstMessage* error) const {
-    for (const GstOutput* output : {&sound, &video})
-      if (ComesFrom(*output, GST_MESSAGE_SRC(error)))
-        throw MdkOutputError("The " + std::string(output->name) + " does not work, so " + path +
-                             " cannot be played: " + ErrorText(error));
-    Fail(ErrorText(error));
-  }
-
-  [[noreturn]] void FailStalled(std::chrono::milliseconds bound) const {
-    for (const GstOutput* output : {&sound, &video})
-      if (ReachedButNotStarted(pipeline, *output))
-        throw MdkOutputError("The " + std::string(output->name) + " did not start within " +
-                             Seconds(bound) + " seconds, so " + path + " cannot be played.");
-    Fail("The media did not get ready within " + Seconds(bound) + " seconds");
-  }
-
-  // Starts the preroll; true when it finished at once.
-  bool Start(GstBus* bus) const {
-    const GstStateChangeReturn change = gst_element_set_state(pipeline, GST_STATE_PAUSED);
-    if (change != GST_STATE_CHANGE_FAILURE)
-      return change != GST_STATE_CHANGE_ASYNC;
-    // The refusal can come back before the reason reaches the bus.
-    const MessagePtr error(gst_bus_timed_pop_filtered(bus, kErrorGrace, GST_MESSAGE_ERROR),
-                           gst_message_unref);
-    if (error)
-      Fail(error.get());
-    Fail("The media layer refused to open it");
-  }
-
-  void Run(Clock::time_point deadline, std::chrono::milliseconds bound) const {
-    const BusPtr bus(gst_element_get_bus(pipeline), gst_object_unref);
-    if (Start(bus.get()))
-      return;
-    const Clock::time_point retryAt = Clock::now() + GstMediaPlayer::kStallRetry;
-    bool retried = false;
-    for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
-          (retried ? deadline : std::min(retryAt, deadline)) - Clock::now());
-      const MessagePtr message(left.count() > 0
-                                   ? gst_bus_timed_pop_filtered(
-                                         bus.get(), left.count(),
-                                         GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE))
-                                   : nullptr,
-                               gst_message_unref);
-      if (message && GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_ERROR)
-        Fail(message.get());
-      if (message) {
-        if (GST_MESSAGE_SRC(message.get()) == GST_OBJECT(pipeline))
-          return;
-        continue;
-      }
-      if (retried || Clock::now() >= deadline)
-        FailStalled(bound);
-      retried = true;
-      // A demuxer that fails the moment it is plugged in can have its error
-      // dropped by the decoder bin, which then waits for it forever; a second
-      // attempt almost always gets the error through. A slow output is not
-      // helped by it and is waited for instead.
-      if (ReachedButNotStarted(pipeline, sound) || ReachedButNotStarted(pipeline, video)) {
-        qCDebug(MediaLog) << "preroll of" << path.c_str() << "waits on a slow output";
-        continue;
-      }
-      qCDebug(MediaLog) << "preroll of" << path.c_str() << "stalled; starting it once more";
-      gst_element_set_state(pipeline, GST_STATE_READY);
-      while (GstMessage* raw = gst_bus_pop(bus.get())) {
-        const MessagePtr stale(raw, gst_message_unref);
-        if (GST_MESSAGE_TYPE(raw) == GST_MESSAGE_ERROR)
-          Fail(raw);
-      }
-      if (Start(bus.get()))
-        return;
-    }
-  }
-};
-
-GstElement* MakePlaybin(const std::string& path, const GstOutput& sound, const GstOutput& video) {
-  GstElement* playbin = gst_element_factory_make("playbin", nullptr);
-  if (playbin == nullptr)
-    throw MdkError(CannotOpenMessage(path, "the media layer has no playbin element"));
-  gst_object_ref_sink(playbin);
-  if (sound.sink != nullptr)
-    g_object_set(playbin, "audio-sink", sound.sink, nullptr);
-  if (video.sink != nullptr)
-    g_object_set(playbin, "video-sink", video.sink, nullptr);
-  if (GstElement* filter = MakeSteadyFormatFilter())
-    g_object_set(playbin, "audio-filter", filter, nullptr);
-  gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
-  g_object_set(playbin, "uri", uri, nullptr);
-  g_free(uri);
-  g_signal_connect(playbin, "element-setup", G_CALLBACK(OnElementSetup), nullptr);
-  return playbin;
-}
-
-// The outputs and the playbin of one media, before anybody listens to it.
-struct Opening {
-  GstElement* pipeline = nullptr;
-  GstOutput sound;
-  GstOutput video;
-  // The window a video plays in, when the program has a GUI and no video
-  // sink is described in the environment.
-  std::unique_ptr<GstVideoWindow> window;
-};
-
-Opening MakeOpening(const std::string& path, bool windowed) {
-  Opening opening;
-  opening.sound = MakeOutput(GstOutputKind::Sound);
-  try {
-    opening.video = MakeOutput(GstOutputKind::Video);
-    if (opening.video.sink == nullptr && windowed) {
-      opening.window = std::make_unique<GstVideoWindow>();
-      opening.video.sink = opening.window->Sink();
-    }
-  } catch (...) {
-    if (opening.sound.sink != nullptr)
-      gst_object_unref(gst_object_ref_sink(opening.sound.sink));
-    throw;
-  }
-  opening.pipeline = MakePlaybin(path, opening.sound, opening.video);
-  return opening;
-}
-
-// A video's window is titled as the list shows the entry: the name without
-// its folder.
-QString WindowTitle(const std::string& path) {
-  return QString::fromLocal8Bit(std::filesystem::path(path).filename().string());
-}
-
-// What tells a file from the one that had its name a moment before.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-
-  bool operator==(const FileIdentity& other) const {
-    return device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
-  }
-};
-
-std::optional<FileIdentity> IdentityOf(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0)
-    return std::nullopt;
-  return FileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
-}
-
-// A media opened before the program asked for it: it prerolls on the call
-// thread while the program starts, until Open takes it over or it is closed.
-struct Ahead {
-  std::string path;
-  FileIdentity identity;
-  Clock::time_point deadline;
-  // Filled on the call thread; read once that thread is done with it, or
-  // under the lock while it is stuck.
-  std::mutex mutex;
-  Opening opening;
-  std::exception_ptr failure;
-  // Open stopped waiting for the call thread, which must not listen to the
-  // media for this player any more.
-  bool givenUp = false;
-};
-
-// Where the media is and how long it is, as the pipeline says now; on the
-// call thread.
-void ReadNow(GstElement* pipeline, GstMediaReading& reading, unsigned moves) {
-  gint64 position = -1;
-  gint64 length = -1;
-  if (!gst_element_query_position(pipeline, GST_FORMAT_TIME, &position))
-    position = -1;
-  if (!gst_element_query_duration(pipeline, GST_FORMAT_TIME, &length))
-    length = -1;
-  reading.Read(position < 0 ? -1 : position / GST_MSECOND, length < 0 ? -1 : length / GST_MSECOND,
-               Clock::now(), moves);
-}
-
-void TakeDown(GstElement* pipeline) {
-  gst_element_set_state(pipeline, GST_STATE_NULL);
-  gst_object_unref(pipeline);
-  // What a media's decoders held goes back to the system, not only to the
-  // allocator, so that a long evening of plays keeps the resident size flat.
-  malloc_trim(0);
 }
 
 } // namespace
@@ -318,18 +102,16 @@ private:
   enum class Requested { Stopped, Playing, Paused };
 
   void RequireOpen() const;
-  void Adopt(Opening opening);
+  void Adopt(GstOpening opening);
   void FinishOpen(const std::string& path, Clock::time_point started);
   bool TakeOverAhead(const std::string& path);
   void DiscardAhead();
-  void GiveUpAhead(const std::shared_ptr<Ahead>& ahead);
-  void EndAwaitingNext();
+  void GiveUpAhead(const std::shared_ptr<GstAhead>& ahead);
   // Forgets a file handed on to the playbin; true when there was one.
   bool TakeBackHandedOn();
   // Opens the media afresh, as it was requested, so that the playbin no
   // longer holds a file handed on.
   void Reopen();
-  void ForgetTags();
   void ReadBus();
   // The only waits of the program's thread on the media layer: the opens and
   // the closes, each within its bound, each told for whoever measures them.
@@ -343,7 +125,6 @@ private:
   void StopListening(GstElement* pipeline);
   void WatchForTheEnd();
   void StopWatching();
-  void TakeTags(GstMessage* message);
   void TellTagsChanged();
   static GstBusSyncReply OnMessage(GstBus* bus, GstMessage* message, gpointer media);
   static void OnAboutToFinish(GstElement* playbin, gpointer media);
@@ -366,13 +147,13 @@ private:
   // Outputs found silent are told of once per run, not at every file.
   bool toldNoSound_ = false;
   bool toldNoVideo_ = false;
-  // Whether the open media's sound goes to the sink that drops everything.
-  std::atomic<bool> soundDropped_{false};
   std::string outputNotice_;
   // The level the user chose, as a mixer's slider shows it.
   double volume_ = 1.0;
   // Tells of an end in the event loop; queued calls die with it.
   QObject endNotices_;
+  std::mutex noticesMutex_;
+  std::deque<std::function<void()>> notices_;
   std::function<void()> ended_;
   std::function<void(const std::string&)> continued_;
   std::function<void()> tagsChanged_;
@@ -380,38 +161,15 @@ private:
   // The bus is listened to from the open on, for the tags the outputs meet
   // while the media prerolls; the end is watched for once the open is done.
   std::atomic<bool> watching_{false};
-  // The tags of the file heard, and of the file that the outputs have begun
-  // on, which differ from the start of a file that follows without a gap to
-  // the moment it is heard.
-  mutable std::mutex tagsMutex_;
-  MediaTags heardTags_;
-  MediaTags incomingTags_;
-  bool incomingHeard_ = true;
-  // The next file, as the streaming thread takes it at the end of the one
-  // playing, and the one it took, until it starts.
-  std::mutex nextMutex_;
-  std::string next_;
-  // The next file's name as the program gave it, which is how it is told of
-  // the file that went on; and that name once the file is handed on.
-  std::string nextName_;
-  std::string continuing_;
-  // From the moment a file is handed on to the moment the program is told
-  // that it is heard: a stop or a seek then must not let the playbin go on
-  // into it by itself.
-  std::atomic<bool> switching_{false};
-  // A stop took the file handed on back: the media is opened afresh before
-  // it plays or moves again.
-  bool reopen_ = false;
+  GstHeardTags tags_;
+  GstContinuation continuation_;
   // Counts the media opened and closed: a notice of a switch that reaches
   // the event loop after its media was closed is not told.
   std::atomic<unsigned> generation_{0};
-  // A media opened ahead can be read whole, and ask what follows, before the
-  // program has said it: the question waits for the open that takes it over.
-  bool awaitingNext_ = false;
-  std::condition_variable nextKnown_;
-  std::shared_ptr<Ahead> ahead_;
-  // The length of the file that ends, in nanoseconds, read as it ends.
-  gint64 endingLength_ = 0;
+  // A stop took the file handed on back: the media is opened afresh before
+  // it plays or moves again.
+  bool reopen_ = false;
+  std::shared_ptr<GstAhead> ahead_;
   // Takes closed pipelines down: freeing a MIDI synthesiser waits about
   // 100 ms for its sound font to unload, which the next Open must not sit
   // through.
@@ -423,7 +181,7 @@ private:
 
 void GstMediaPlayer::Media::OpenAhead(const std::string& fileName) {
   Close();
-  auto ahead = std::make_shared<Ahead>();
+  auto ahead = std::make_shared<GstAhead>();
   std::optional<FileIdentity> identity;
   try {
     ahead->path = ResolveMediaPath(fileName);
@@ -436,19 +194,15 @@ void GstMediaPlayer::Media::OpenAhead(const std::string& fileName) {
     return;
   ahead->identity = *identity;
   ahead->deadline = Clock::now() + kOpenTimeout - kPrerollMargin;
-  ForgetTags();
-  {
-    const std::lock_guard lock(nextMutex_);
-    continuing_.clear();
-    awaitingNext_ = true;
-  }
+  tags_.Forget();
+  { continuation_.AwaitProgram(); }
   ahead_ = ahead;
   calls_.Post([this, ahead] {
     try {
       EnsureGstReady();
       // The program's window shows the video once it is up.
-      Opening opening = MakeOpening(ahead->path, true);
-      const Preroll preroll{opening.pipeline, opening.sound, opening.video, ahead->path};
+      GstOpening opening = MakeOpening(ahead->path, true);
+      const GstPreroll preroll{opening.pipeline, opening.sound, opening.video, ahead->path};
       {
         const std::lock_guard lock(ahead->mutex);
         ahead->opening = std::move(opening);
@@ -467,7 +221,7 @@ void GstMediaPlayer::Media::OpenAhead(const std::string& fileName) {
 void GstMediaPlayer::Media::Open() {
   EnsureGstReady();
   // Taken before Close, which would close it.
-  std::shared_ptr<Ahead> ahead = std::exchange(ahead_, nullptr);
+  std::shared_ptr<GstAhead> ahead = std::exchange(ahead_, nullptr);
   Close();
   ahead_ = std::move(ahead);
   error_ = kErrorFailed;
@@ -483,18 +237,17 @@ void GstMediaPlayer::Media::Open() {
     FinishOpen(path, started);
     return;
   }
-  ForgetTags();
-  Opening opening = MakeOpening(path, GstVideoWindow::Available());
+  tags_.Forget();
+  GstOpening opening = MakeOpening(path, GstVideoWindow::Available());
   if (opening.window)
     opening.window->MakeWindow(WindowTitle(path));
   {
     // A short file is read whole while it prerolls, and the playbin asks for
     // what follows right then: the next file is prepared before the open.
-    const std::lock_guard lock(nextMutex_);
-    continuing_.clear();
+    continuation_.Forget();
   }
   Listen(opening.pipeline);
-  const Preroll preroll{opening.pipeline, opening.sound, opening.video, path};
+  const GstPreroll preroll{opening.pipeline, opening.sound, opening.video, path};
   Adopt(std::move(opening));
   const Clock::time_point deadline = Clock::now() + kOpenTimeout - kPrerollMargin;
   bool answered = false;
@@ -504,7 +257,7 @@ void GstMediaPlayer::Media::Open() {
         "the open",
         [preroll, deadline, reading = reading_] {
           preroll.Run(deadline, kOpenTimeout);
-          ReadNow(preroll.pipeline, *reading, 0);
+          reading->ReadFrom(preroll.pipeline, 0);
         },
         kOpenTimeout);
   } catch (...) {
@@ -526,7 +279,7 @@ void GstMediaPlayer::Media::Open() {
   FinishOpen(path, started);
 }
 
-void GstMediaPlayer::Media::Adopt(Opening opening) {
+void GstMediaPlayer::Media::Adopt(GstOpening opening) {
   pipeline_ = opening.pipeline;
   reading_ = std::make_shared<GstMediaReading>();
   sound_ = opening.sound;
@@ -557,15 +310,15 @@ bool GstMediaPlayer::Media::TakeOverAhead(const std::string& path) {
     DiscardAhead();
     return false;
   }
-  const std::shared_ptr<Ahead> ahead = std::exchange(ahead_, nullptr);
+  const std::shared_ptr<GstAhead> ahead = std::exchange(ahead_, nullptr);
   // The program has said what follows by now.
-  EndAwaitingNext();
+  continuation_.ProgramSpoke();
   // Behind the preroll: the length is known once the open returns.
   const auto reading = std::make_shared<GstMediaReading>();
   const auto readAhead = [ahead, reading] {
     const std::lock_guard lock(ahead->mutex);
     if (ahead->opening.pipeline != nullptr && !ahead->failure)
-      ReadNow(ahead->opening.pipeline, *reading, 0);
+      reading->ReadFrom(ahead->opening.pipeline, 0);
   };
   if (!Wait("the open ahead", readAhead, kOpenTimeout)) {
     const std::lock_guard lock(ahead->mutex);
@@ -573,10 +326,11 @@ bool GstMediaPlayer::Media::TakeOverAhead(const std::string& path) {
                       << kOpenTimeout.count() << "ms";
     try {
       // Read while the pipeline is still ours, as for a preroll of Open's own.
-      const Preroll preroll{ahead->opening.pipeline, ahead->opening.sound, ahead->opening.video,
-                            path};
+      const GstPreroll preroll{ahead->opening.pipeline, ahead->opening.sound, ahead->opening.video,
+                               path};
       if (preroll.pipeline == nullptr)
-        preroll.Fail("The media did not get ready within " + Seconds(kOpenTimeout) + " seconds");
+        preroll.Fail("The media did not get ready within " + SecondsText(kOpenTimeout) +
+                     " seconds");
       preroll.FailStalled(kOpenTimeout);
     } catch (...) {
       GiveUpAhead(ahead);
@@ -597,10 +351,10 @@ bool GstMediaPlayer::Media::TakeOverAhead(const std::string& path) {
 }
 
 void GstMediaPlayer::Media::DiscardAhead() {
-  const std::shared_ptr<Ahead> ahead = std::exchange(ahead_, nullptr);
+  const std::shared_ptr<GstAhead> ahead = std::exchange(ahead_, nullptr);
   if (ahead == nullptr)
     return;
-  EndAwaitingNext();
+  continuation_.ProgramSpoke();
   if (!Wait(
           "the media opened ahead", [] {}, kCallTimeout)) {
     const std::lock_guard lock(ahead->mutex);
@@ -615,7 +369,7 @@ void GstMediaPlayer::Media::DiscardAhead() {
 
 // Called with the ahead's lock held. The media goes with the call thread that
 // is stuck in it, and is taken down there whenever the stuck call returns.
-void GstMediaPlayer::Media::GiveUpAhead(const std::shared_ptr<Ahead>& ahead) {
+void GstMediaPlayer::Media::GiveUpAhead(const std::shared_ptr<GstAhead>& ahead) {
   ahead->givenUp = true;
   if (ahead->opening.pipeline != nullptr)
     StopListening(ahead->opening.pipeline);
@@ -625,16 +379,8 @@ void GstMediaPlayer::Media::GiveUpAhead(const std::shared_ptr<Ahead>& ahead) {
   });
 }
 
-void GstMediaPlayer::Media::ForgetTags() {
-  const std::lock_guard lock(tagsMutex_);
-  heardTags_ = incomingTags_ = {};
-  incomingHeard_ = true;
-}
-
 bool GstMediaPlayer::Media::TakeBackHandedOn() {
-  const std::lock_guard lock(nextMutex_);
-  continuing_.clear();
-  if (!switching_.exchange(false))
+  if (!continuation_.TakeBack())
     return false;
   // A switch on its way to being told is not told.
   ++generation_;
@@ -650,19 +396,12 @@ void GstMediaPlayer::Media::Reopen() {
     requested_ = requested;
 }
 
-void GstMediaPlayer::Media::EndAwaitingNext() {
-  {
-    const std::lock_guard lock(nextMutex_);
-    awaitingNext_ = false;
-  }
-  nextKnown_.notify_all();
-}
-
 void GstMediaPlayer::Media::NoteSilentOutputs() {
-  soundDropped_ = FellBackToNothing(pipeline_, sound_);
-  if (soundDropped_)
+  const bool soundDropped = FellBackToNothing(pipeline_, sound_);
+  continuation_.SoundDropped(soundDropped);
+  if (soundDropped)
     qCDebug(MediaLog) << "the sound of" << fileName_.c_str() << "is dropped";
-  if (!toldNoSound_ && soundDropped_) {
+  if (!toldNoSound_ && soundDropped) {
     qCDebug(MediaLog) << "the sound output fell back to a sink that drops everything";
     toldNoSound_ = true;
     outputNotice_ = "No sound output was found (no sound server or sound device answered), so "
@@ -682,7 +421,7 @@ std::string GstMediaPlayer::Media::TakeOutputNotice() {
 
 void GstMediaPlayer::Media::Close() {
   ++generation_;
-  switching_ = false;
+  continuation_.Forget();
   reopen_ = false;
   DiscardAhead();
   if (pipeline_ == nullptr)
@@ -722,7 +461,8 @@ GstBusSyncReply GstMediaPlayer::Media::OnMessage(GstBus*, GstMessage* message, g
   auto* self = static_cast<Media*>(media);
   const GstMessageType type = GST_MESSAGE_TYPE(message);
   if (type == GST_MESSAGE_TAG) {
-    self->TakeTags(message);
+    if (self->tags_.Take(message))
+      self->TellInLoop([self] { self->TellTagsChanged(); });
     return GST_BUS_PASS;
   }
   if (!self->watching_)
@@ -733,19 +473,9 @@ GstBusSyncReply GstMediaPlayer::Media::OnMessage(GstBus*, GstMessage* message, g
         self->ended_();
     });
   } else if (type == GST_MESSAGE_STREAM_START) {
-    std::string started;
-    gint64 endingLength = 0;
-    {
-      const std::lock_guard lock(self->nextMutex_);
-      started = std::exchange(self->continuing_, {});
-      endingLength = self->endingLength_;
-    }
-    if (!started.empty()) {
-      {
-        const std::lock_guard lock(self->tagsMutex_);
-        self->incomingTags_ = {};
-        self->incomingHeard_ = false;
-      }
+    if (const std::optional<GstContinuation::Switch> started = self->continuation_.Started()) {
+      const gint64 endingLength = started->endingLength;
+      self->tags_.SwitchBegins();
       // The start reaches the output with the last buffer of the file before
       // still to be heard: the file changes, for whoever shows it, when that
       // has played out. The output still counts in the file before here.
@@ -756,24 +486,20 @@ GstBusSyncReply GstMediaPlayer::Media::OnMessage(GstBus*, GstMessage* message, g
         position = endingLength;
       const int left = int(std::max<gint64>(endingLength - position, 0) / GST_MSECOND);
       const unsigned generation = self->generation_;
-      self->TellInLoop([self, started, left, generation] {
-        QTimer::singleShot(left, &self->endNotices_, [self, started, generation] {
+      self->TellInLoop([self, name = started->name, left, generation] {
+        QTimer::singleShot(left, &self->endNotices_, [self, name, generation] {
           if (generation != self->generation_)
             return;
-          self->switching_ = false;
-          self->fileName_ = started;
+          self->continuation_.Told();
+          self->fileName_ = name;
           // The length of the file before is not this one's.
           auto reading = std::make_shared<GstMediaReading>();
           reading->Runs(true, Clock::now());
           self->reading_ = std::move(reading);
           self->AskReading();
-          {
-            const std::lock_guard lock(self->tagsMutex_);
-            self->heardTags_ = self->incomingTags_;
-            self->incomingHeard_ = true;
-          }
+          self->tags_.SwitchHeard();
           if (self->continued_)
-            self->continued_(started);
+            self->continued_(name);
           self->TellTagsChanged();
         });
       });
@@ -782,91 +508,41 @@ GstBusSyncReply GstMediaPlayer::Media::OnMessage(GstBus*, GstMessage* message, g
   return GST_BUS_PASS;
 }
 
-// The outputs tell the tags of what reaches them, in the order of the sound;
-// the demuxers' and decoders' own reports may run ahead into the next file.
-void GstMediaPlayer::Media::TakeTags(GstMessage* message) {
-  if (!GST_OBJECT_FLAG_IS_SET(GST_MESSAGE_SRC(message), GST_ELEMENT_FLAG_SINK))
-    return;
-  GstTagList* list = nullptr;
-  gst_message_parse_tag(message, &list);
-  bool heard = false;
-  {
-    const std::lock_guard lock(tagsMutex_);
-    const MediaTags before = incomingTags_;
-    MergeTags(list, incomingTags_);
-    heard = incomingHeard_ && incomingTags_ != before;
-    if (heard)
-      heardTags_ = incomingTags_;
-  }
-  gst_tag_list_unref(list);
-  if (heard)
-    TellInLoop([this] { TellTagsChanged(); });
-}
-
 void GstMediaPlayer::Media::TellTagsChanged() {
   if (tagsChanged_)
     tagsChanged_();
 }
 
 MediaTags GstMediaPlayer::Media::Tags() const {
-  const std::lock_guard lock(tagsMutex_);
-  return heardTags_;
+  return tags_.Heard();
 }
 
+// The notices go through a queue of the program's own, not inside Qt's
+// queued call: what a streaming thread put in them is then ordered before
+// the event loop reads it by a lock that the thread checker sees.
 void GstMediaPlayer::Media::TellInLoop(std::function<void()> tell) {
-  QMetaObject::invokeMethod(&endNotices_, std::move(tell), Qt::QueuedConnection);
+  {
+    const std::lock_guard lock(noticesMutex_);
+    notices_.push_back(std::move(tell));
+  }
+  QMetaObject::invokeMethod(
+      &endNotices_,
+      [this] {
+        std::function<void()> notice;
+        {
+          const std::lock_guard lock(noticesMutex_);
+          if (notices_.empty())
+            return;
+          notice = std::move(notices_.front());
+          notices_.pop_front();
+        }
+        notice();
+      },
+      Qt::QueuedConnection);
 }
 
-// The playbin asks for what follows once it has read the whole file, while
-// the file's end still waits in the output; what is handed over here plays
-// from the first sample after it.
 void GstMediaPlayer::Media::OnAboutToFinish(GstElement* playbin, gpointer media) {
-  auto* self = static_cast<Media*>(media);
-  std::string next;
-  {
-    std::unique_lock lock(self->nextMutex_);
-    self->nextKnown_.wait_for(lock, kOpenTimeout, [self] { return !self->awaitingNext_; });
-    next = self->next_;
-  }
-  if (next.empty())
-    return;
-  // A media that plays into the sink that drops everything would keep it
-  // for every file that follows; the next file opens afresh instead, and
-  // looks for the sound server again.
-  if (self->soundDropped_) {
-    qCDebug(MediaLog) << "no file is handed on to a sink that drops everything";
-    return;
-  }
-  // Only a sound follows a sound: the playbin's switch between files with
-  // other streams can stall for good. The streams tell, not the names.
-  if (PlaysVideo(playbin)) {
-    qCDebug(MediaLog) << "no file is handed on after a picture:" << next.c_str();
-    return;
-  }
-  if (const std::optional<bool> video = FileHoldsVideo(next, kKindBound); video != false) {
-    qCDebug(MediaLog) << "no file is handed on to" << next.c_str()
-                      << (video ? "which holds a picture" : "whose streams were not read in time");
-    return;
-  }
-  gchar* uri = gst_filename_to_uri(next.c_str(), nullptr);
-  if (uri == nullptr)
-    return;
-  gint64 length = 0;
-  if (!gst_element_query_duration(playbin, GST_FORMAT_TIME, &length) || length < 0)
-    length = 0;
-  const std::lock_guard lock(self->nextMutex_);
-  // Told of another file while its streams were read: that one starts anew.
-  if (self->next_ != next) {
-    g_free(uri);
-    return;
-  }
-  self->endingLength_ = length;
-  g_object_set(playbin, "uri", uri, nullptr);
-  g_free(uri);
-  qCDebug(MediaLog) << "going on without a gap with" << next.c_str();
-  self->next_.clear();
-  self->continuing_ = std::exchange(self->nextName_, {});
-  self->switching_ = true;
+  static_cast<Media*>(media)->continuation_.HandOn(playbin);
 }
 
 void GstMediaPlayer::Media::PrepareNext(const std::string& fileName) {
@@ -880,9 +556,7 @@ void GstMediaPlayer::Media::PrepareNext(const std::string& fileName) {
       path.clear();
     }
   }
-  const std::lock_guard lock(nextMutex_);
-  next_ = path;
-  nextName_ = path.empty() ? std::string() : fileName;
+  continuation_.Prepare(fileName, path);
 }
 
 // The bus and the playbin's question for what follows; StopListening ends both.
@@ -940,7 +614,7 @@ void GstMediaPlayer::Media::GiveUpStalled() {
   if (pipeline_ == nullptr)
     return;
   qCDebug(MediaLog) << "the media layer did not answer for" << stallBound_.count() << "ms";
-  const std::string message = "The media layer did not answer for " + Seconds(stallBound_) +
+  const std::string message = "The media layer did not answer for " + SecondsText(stallBound_) +
                               " seconds, so " + fileName_ + " was closed.";
   GiveUp();
   if (givenUp_)
@@ -1107,7 +781,7 @@ void GstMediaPlayer::Media::AskReading() {
   const std::shared_ptr<GstMediaReading> reading = reading_;
   const unsigned moves = reading->Moves();
   Command([reading, moves](GstElement* pipeline) {
-    ReadNow(pipeline, *reading, moves);
+    reading->ReadFrom(pipeline, moves);
     reading->asked = false;
     return true;
   });

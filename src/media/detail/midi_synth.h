@@ -1,8 +1,5 @@
 #pragma once
 
-// The media layer's own: only its gst_*.cpp and the media tests include this,
-// so that the rest of the program never meets GStreamer's types.
-
 #include <gst/gst.h>
 
 // Gives a MIDI synthesiser that playback creates our sound font and gain, and

@@ -1,4 +1,4 @@
-#include "platform/gst_tags.h"
+#include "media/detail/tag_reading.h"
 
 #include <cstring>
 #include <memory>

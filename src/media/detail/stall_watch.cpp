@@ -1,4 +1,4 @@
-#include "platform/gst_stall_watch.h"
+#include "media/detail/stall_watch.h"
 
 #include <algorithm>
 

@@ -1,6 +1,17 @@
-#include "platform/gst_media_reading.h"
+#include "media/detail/media_reading.h"
 
 #include <algorithm>
+
+void GstMediaReading::ReadFrom(GstElement* pipeline, unsigned moves) {
+  gint64 position = -1;
+  gint64 length = -1;
+  if (!gst_element_query_position(pipeline, GST_FORMAT_TIME, &position))
+    position = -1;
+  if (!gst_element_query_duration(pipeline, GST_FORMAT_TIME, &length))
+    length = -1;
+  Read(position < 0 ? -1 : position / GST_MSECOND, length < 0 ? -1 : length / GST_MSECOND,
+       Clock::now(), moves);
+}
 
 unsigned GstMediaReading::Moves() const {
   const std::lock_guard lock(mutex_);

@@ -1,4 +1,4 @@
-#include "platform/gst_call_thread.h"
+#include "media/detail/call_thread.h"
 
 #include <condition_variable>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "platform/gst_video_window.h"
+#include "media/detail/video_window.h"
 
 #include "platform/log_categories.h"
 #include "platform/mdk_error.h"

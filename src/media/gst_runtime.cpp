@@ -1,4 +1,4 @@
-#include "platform/gst_runtime.h"
+#include "media/gst_runtime.h"
 
 #include <gst/gst.h>
 #include <malloc.h>

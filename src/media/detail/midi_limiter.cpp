@@ -1,4 +1,4 @@
-#include "platform/gst_midi_limiter.h"
+#include "media/detail/midi_limiter.h"
 
 #include <algorithm>
 #include <cmath>

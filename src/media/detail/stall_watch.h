@@ -1,7 +1,5 @@
 #pragma once
 
-// The media layer's own: only its gst_*.cpp include this.
-
 #include <QObject>
 #include <QTimer>
 #include <atomic>

@@ -1,8 +1,5 @@
 #pragma once
 
-// The media layer's own: only its gst_*.cpp include this, so that the rest of
-// the program never meets GStreamer's types or the media layer's helpers.
-
 #include <string>
 
 // The absolute path of a media file named as the user gave it, a relative

@@ -1,10 +1,9 @@
 #pragma once
 
-// The media layer's own: only its gst_*.cpp include this.
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <gst/gst.h>
 #include <mutex>
 
 // Where the open media is and how long it is, as its call thread last read
@@ -19,6 +18,8 @@ public:
   unsigned Moves() const;
   // From the call thread: a position or length below 0 was not known.
   void Read(std::int64_t positionMs, std::int64_t lengthMs, Clock::time_point at, unsigned moves);
+  // The same, as the pipeline says now.
+  void ReadFrom(GstElement* pipeline, unsigned moves);
   // From the program: the media was sent to a position, or started or
   // stopped running.
   void Moved(std::int64_t positionMs, Clock::time_point at);
