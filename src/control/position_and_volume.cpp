@@ -4,6 +4,7 @@
 #include "platform/media_player.h"
 
 #include <algorithm>
+#include <limits>
 
 bool PlayerController::CanSeek() const {
   const int mode = player_.Mode();
@@ -26,9 +27,11 @@ std::int64_t PlayerController::Position() const {
 void PlayerController::SeekTo(std::int64_t positionMs) {
   if (!CanSeek())
     return;
+  // A length not read yet (a file that has just begun) bounds nothing: the
+  // media layer keeps the position within the media itself.
   const std::int64_t length = player_.Length();
-  const std::int64_t target =
-      std::clamp<std::int64_t>(positionMs, 0, std::max<std::int64_t>(length, 0));
+  const std::int64_t target = std::clamp<std::int64_t>(
+      positionMs, 0, length > 0 ? length : std::numeric_limits<std::int64_t>::max());
   player_.Seek(target);
   if (length != 0)
     SetProgress(int(target * 100 / length));

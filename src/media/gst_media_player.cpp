@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <functional>
 #include <gst/gst.h>
+#include <limits>
 #include <malloc.h>
 #include <memory>
 #include <mutex>
@@ -796,9 +797,11 @@ void GstMediaPlayer::Media::Seek(std::int64_t positionMs) {
     qCDebug(MediaLog) << "a seek drops the file handed on; reopening" << fileName_.c_str();
     Reopen();
   }
+  // A length not read yet bounds nothing: the pipeline keeps a seek within
+  // the media.
   const std::int64_t length = reading_->Length();
-  const std::int64_t target =
-      std::clamp<std::int64_t>(positionMs, 0, std::max<std::int64_t>(length, 0));
+  const std::int64_t target = std::clamp<std::int64_t>(
+      positionMs, 0, length > 0 ? length : std::numeric_limits<std::int64_t>::max());
   // A media at its end plays again from where it is sent, as after a stop.
   if (atEnd_ && requested_ == Requested::Playing) {
     atEnd_ = false;

@@ -54,14 +54,22 @@ TEST_F(SeekTest, MovesWhatPlaysOrPausesAndKeepsItsMode) {
     std::int64_t to;
     std::int64_t lands; // -1: no seek
     int bar;
+    std::int64_t length = 10'000;
   } cases[] = {
-      {mpPlaying, 2'500, 2'500, 25},    {mpPaused, 7'500, 7'500, 75}, {mpPlaying, -300, 0, 0},
-      {mpPlaying, 99'000, 10'000, 100}, {mpStopped, 2'500, -1, -1},   {mpNotReady, 2'500, -1, -1},
+      {mpPlaying, 2'500, 2'500, 25},
+      {mpPaused, 7'500, 7'500, 75},
+      {mpPlaying, -300, 0, 0},
+      {mpPlaying, 99'000, 10'000, 100},
+      {mpStopped, 2'500, -1, -1},
+      {mpNotReady, 2'500, -1, -1},
+      // A file that has just begun, whose length is not read yet.
+      {mpPlaying, 2'500, 2'500, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " to " << c.to);
     Rebuild();
     Open(c.mode);
+    player.length = c.length;
     std::vector<std::int64_t> seeked;
     QObject::connect(control.get(), &PlayerController::Seeked,
                      [&](std::int64_t at) { seeked.push_back(at); });

@@ -2,6 +2,7 @@
 #include "media/gst_media_player.h"
 #include "open_failure.h"
 #include "platform/mdk_error.h"
+#include "support/captured_log.h"
 #include "support/wait.h"
 
 #include <QDir>
@@ -259,10 +260,15 @@ TEST(PlayerControl, AStopOrASeekBackForgetsTheFileHandedOn) {
     std::vector<std::string> told;
     player.OnEnded = [&] { told.push_back("end"); };
     player.OnContinued = [&](const std::string& file) { told.push_back(file); };
+    const CapturedLog log;
+    QLoggingCategory::setFilterRules(QStringLiteral("mellowdeck.media.debug=true"));
     player.PrepareNext(FixtureFile(MediaFormat::Mp3).path);
     OpenFile(player, MediaFormat::Wav);
     player.Play();
     // A short file is read whole at once, so it is handed on early.
+    ASSERT_TRUE(WaitFor(
+        [&] { return !log.Lines().filter(QStringLiteral("going on without a gap")).isEmpty(); },
+        kPlayBoundMs));
     ASSERT_TRUE(WaitFor([&] { return player.Position() >= 200; }, kPlayBoundMs));
     call(player);
     EXPECT_EQ(player.Mode(), mpPlaying);

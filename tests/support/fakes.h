@@ -89,7 +89,9 @@ public:
       throw MdkError("The media is not open.");
     if (seekGivesUp)
       throw MdkOutputError("The media layer did not answer, so the media was closed.");
-    position = std::clamp<std::int64_t>(positionMs, 0, length);
+    position = std::max<std::int64_t>(positionMs, 0);
+    if (length > 0)
+      position = std::min(position, length);
     log_.Add("Seek " + std::to_string(position));
   }
   void PrepareNext(const std::string& fileName) override { prepared = fileName; }
