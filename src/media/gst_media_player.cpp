@@ -167,9 +167,6 @@ private:
   // Counts the media opened and closed: a notice of a switch that reaches
   // the event loop after its media was closed is not told.
   std::atomic<unsigned> generation_{0};
-  // A stop took the file handed on back: the media is opened afresh before
-  // it plays or moves again.
-  bool reopen_ = false;
   std::shared_ptr<GstAhead> ahead_;
   // Takes closed pipelines down: freeing a MIDI synthesiser waits about
   // 100 ms for its sound font to unload, which the next Open must not sit
@@ -423,7 +420,6 @@ std::string GstMediaPlayer::Media::TakeOutputNotice() {
 void GstMediaPlayer::Media::Close() {
   ++generation_;
   continuation_.Forget();
-  reopen_ = false;
   DiscardAhead();
   if (pipeline_ == nullptr)
     return;
@@ -677,10 +673,6 @@ bool Rewind(GstElement* pipeline) {
 
 void GstMediaPlayer::Media::Play() {
   RequireOpen();
-  if (std::exchange(reopen_, false)) {
-    qCDebug(MediaLog) << "reopening" << fileName_.c_str() << "without the file handed on";
-    Open();
-  }
   ReadBus();
   if (requested_ == Requested::Playing && !atEnd_) {
     error_ = 0;
@@ -723,17 +715,15 @@ void GstMediaPlayer::Media::Stop() {
   ReadBus();
   if (TakeBackHandedOn()) {
     // The playbin holds the next file already, and would go on to it after
-    // a rewind without a word: the media is opened afresh, at its start,
-    // when it is played again. A step to another file opens that one
-    // instead, and the stopped media is never opened twice.
-    qCDebug(MediaLog) << "a stop drops the file handed on" << fileName_.c_str();
-    Command([](GstElement* pipeline) { return SetState(pipeline, GST_STATE_PAUSED); });
-    reopen_ = true;
-  } else if (!halted_) {
+    // a rewind without a word: the media is opened afresh, at its start.
+    qCDebug(MediaLog) << "a stop drops the file handed on; reopening" << fileName_.c_str();
+    Open();
+    return;
+  }
+  if (!halted_)
     Command([](GstElement* pipeline) {
       return SetState(pipeline, GST_STATE_PAUSED) && Rewind(pipeline);
     });
-  }
   if (window_)
     window_->Retire();
   reading_->Runs(false, Clock::now());
@@ -791,7 +781,7 @@ void GstMediaPlayer::Media::AskReading() {
 void GstMediaPlayer::Media::Seek(std::int64_t positionMs) {
   RequireOpen();
   ReadBus();
-  if (TakeBackHandedOn() || reopen_) {
+  if (TakeBackHandedOn()) {
     // Back from the last moments of a file whose successor the playbin
     // holds already: it would go on to that one instead.
     qCDebug(MediaLog) << "a seek drops the file handed on; reopening" << fileName_.c_str();

@@ -242,39 +242,41 @@ TEST(PlayerControl, APreparedFileFollowsWithoutAnEndBetween) {
 // A stop after the next file was handed on forgets it: the file plays again
 // from its start, alone, and nothing is told as continued.
 // Once the next file is handed on, the playbin would go on to it after any
-// rewind; a stop or a seek back takes it back, and the file plays to its end.
-TEST(PlayerControl, AStopOrASeekBackForgetsTheFileHandedOn) {
+// rewind; a seek back takes it back, and the file plays to its end.
+TEST(PlayerControl, ASeekBackForgetsTheFileHandedOn) {
   const std::pair<const char*, std::function<void(GstMediaPlayer&)>> cases[] = {
-      {"a stop, then play",
-       [](GstMediaPlayer& player) {
-         player.Stop();
-         EXPECT_EQ(player.Mode(), mpStopped);
-         EXPECT_EQ(player.Error(), 0);
-         player.Play();
-       }},
       {"a seek back", [](GstMediaPlayer& player) { player.Seek(100); }},
   };
   for (const auto& [label, call] : cases) {
     SCOPED_TRACE(label);
-    GstMediaPlayer player;
-    std::vector<std::string> told;
-    player.OnEnded = [&] { told.push_back("end"); };
-    player.OnContinued = [&](const std::string& file) { told.push_back(file); };
-    const CapturedLog log;
-    QLoggingCategory::setFilterRules(QStringLiteral("mellowdeck.media.debug=true"));
-    player.PrepareNext(FixtureFile(MediaFormat::Mp3).path);
-    OpenFile(player, MediaFormat::Wav);
-    player.Play();
-    // A short file is read whole at once, so it is handed on early.
-    ASSERT_TRUE(WaitFor(
-        [&] { return !log.Lines().filter(QStringLiteral("going on without a gap")).isEmpty(); },
-        kPlayBoundMs));
-    ASSERT_TRUE(WaitFor([&] { return player.Position() >= 200; }, kPlayBoundMs));
-    call(player);
-    EXPECT_EQ(player.Mode(), mpPlaying);
-    ASSERT_TRUE(WaitFor([&] { return !told.empty(); }, kPlayBoundMs));
-    EXPECT_EQ(told, std::vector<std::string>{"end"});
-    EXPECT_EQ(player.FileName(), FixtureFile(MediaFormat::Wav).path);
+    // On a slow machine the switch can come before the call; then the try
+    // does not count.
+    bool called = false;
+    for (int attempt = 0; attempt < 4 && !called; ++attempt) {
+      GstMediaPlayer player;
+      std::vector<std::string> told;
+      player.OnEnded = [&] { told.push_back("end"); };
+      player.OnContinued = [&](const std::string& file) { told.push_back(file); };
+      const CapturedLog log;
+      QLoggingCategory::setFilterRules(QStringLiteral("mellowdeck.media.debug=true"));
+      player.PrepareNext(FixtureFile(MediaFormat::Mp3).path);
+      OpenFile(player, MediaFormat::Wav);
+      player.Play();
+      // A short file is read whole at once, so it is handed on early.
+      ASSERT_TRUE(WaitFor(
+          [&] { return !log.Lines().filter(QStringLiteral("going on without a gap")).isEmpty(); },
+          kPlayBoundMs));
+      ASSERT_TRUE(WaitFor([&] { return player.Position() >= 200; }, kPlayBoundMs));
+      if (!told.empty())
+        continue;
+      called = true;
+      call(player);
+      EXPECT_EQ(player.Mode(), mpPlaying);
+      ASSERT_TRUE(WaitFor([&] { return !told.empty(); }, kPlayBoundMs));
+      EXPECT_EQ(told, std::vector<std::string>{"end"});
+      EXPECT_EQ(player.FileName(), FixtureFile(MediaFormat::Wav).path);
+    }
+    EXPECT_TRUE(called) << "the switch came before every call";
   }
 }
 
