@@ -57,7 +57,7 @@ void BM_ContinuousPlayThroughMissingFiles(benchmark::State& state) {
     window->form.loadlist1Click();
     QApplication::processEvents();
     state.PauseTiming();
-    if (!window->form.State().List().Items().back().startsWith('<'))
+    if (!window->form.Controller().List().Items().back().startsWith('<'))
       state.SkipWithError("the last entry was not marked");
     window.reset();
     state.ResumeTiming();
@@ -81,8 +81,8 @@ void BM_RandomSteps(benchmark::State& state) {
     state.PauseTiming();
     auto window = std::make_unique<FakeWindow>();
     window->Show();
-    window->form.State().SetRandomPlay(true);
-    window->form.State().List().SetItems(entries);
+    window->form.Controller().SetRandomPlay(true);
+    window->form.Controller().List().SetItems(entries);
     QApplication::processEvents();
     state.ResumeTiming();
     for (int step = 0; step < count; ++step)

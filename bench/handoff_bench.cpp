@@ -24,8 +24,8 @@ public:
     entries.reserve(100000);
     for (int i = 0; i < 100000; ++i)
       entries.push_back("/music/album/track" + QByteArray::number(i) + ".wav");
-    form.State().List().SetItems(std::move(entries));
-    form.State().List().SetItemIndex(0);
+    form.Controller().List().SetItems(std::move(entries));
+    form.Controller().List().SetItemIndex(0);
     player.mode = mpStopped;
     // As an installed program's directory is: untouched for a long while.
     for (const QTemporaryDir* dir : {&programDir, &fallbackDir}) {

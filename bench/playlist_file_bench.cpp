@@ -60,7 +60,7 @@ void BM_LoadListCommand(benchmark::State& state) {
     shown.form.loadlist1Click();
     QCoreApplication::processEvents();
   }
-  state.counters["entries"] = shown.form.State().List().Count();
+  state.counters["entries"] = shown.form.Controller().List().Count();
 }
 BENCHMARK(BM_LoadListCommand)->Unit(benchmark::kMillisecond);
 
@@ -68,7 +68,7 @@ void BM_SaveListCommand(benchmark::State& state) {
   FakeWindow shown;
   shown.Show();
   const QString path = shown.programDir.filePath("long.flist");
-  shown.form.State().List().SetItems(LongList());
+  shown.form.Controller().List().SetItems(LongList());
   for (auto _ : state) {
     shown.dialogs.saveAnswers.push_back(path);
     shown.form.savelist1Click();

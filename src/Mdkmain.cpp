@@ -2,6 +2,7 @@
 
 #include "ui_Mdkmain.h"
 
+#include "control/command_table.h"
 #include "platform/pictures.h"
 #include "platform/resources.h"
 #include "platform/tray_shell.h"
@@ -81,7 +82,7 @@ TForm1::TForm1(const FormPlatform& platform, QWidget* parent)
   ui_->setupUi(this);
   setWindowIcon(PictureIcon(QStringLiteral(":/icons/form")));
   ui_->Image1->setPixmap(PicturePixmap(QStringLiteral(":/banner/banner.png")));
-  ui_->ListBox1->Show(controller_.State().List());
+  ui_->ListBox1->Show(controller_.List());
   SetUpLook();
   NameControls();
   BuildMenus();
@@ -177,16 +178,6 @@ void TForm1::BuildMenus() {
           [this](QPoint at) { PopupMenu2->popup(ui_->Image1->mapToGlobal(at)); });
 }
 
-void TForm1::BindCommand(QAction* action, void (TForm1::*handler)()) {
-  connect(action, &QAction::triggered, this,
-          [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
-}
-
-void TForm1::BindCommand(QAbstractButton* button, void (TForm1::*handler)()) {
-  connect(button, &QAbstractButton::clicked, this,
-          [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
-}
-
 // A checkable control has flipped itself when it was pressed; what it shows
 // afterwards is the controller's, whether the command changed it or not.
 void TForm1::RunHandler(const std::function<void()>& handler) {
@@ -195,34 +186,15 @@ void TForm1::RunHandler(const std::function<void()>& handler) {
 }
 
 void TForm1::BindCommands() {
-  BindCommand(ui_->TB_New, &TForm1::removeall1Click);
-  BindCommand(ui_->removeall1, &TForm1::removeall1Click);
-  BindCommand(ui_->ToolButton1, &TForm1::appendmusicfile1Click);
-  BindCommand(ui_->appendmusicfile1, &TForm1::appendmusicfile1Click);
-  BindCommand(ui_->removemusicfile1, &TForm1::removemusicfile1Click);
-  BindCommand(ui_->copyto1, &TForm1::copyto1Click);
-  BindCommand(ui_->TB_Load, &TForm1::loadlist1Click);
-  BindCommand(ui_->loadlist1, &TForm1::loadlist1Click);
-  BindCommand(ui_->TB_Save, &TForm1::savelist1Click);
-  BindCommand(ui_->savelist1, &TForm1::savelist1Click);
-  BindCommand(ui_->TB_Start, &TForm1::startplay1Click);
-  BindCommand(ui_->startplay1, &TForm1::startplay1Click);
-  BindCommand(ui_->TB_Pause, &TForm1::pauseplay1Click);
-  BindCommand(ui_->pauseplay1, &TForm1::pauseplay1Click);
-  BindCommand(ui_->TB_Stop, &TForm1::stopplay1Click);
-  BindCommand(ui_->stopplay1, &TForm1::stopplay1Click);
-  BindCommand(ui_->TB_Prev, &TForm1::previousfile1Click);
-  BindCommand(ui_->previousfile1, &TForm1::previousfile1Click);
-  BindCommand(ui_->TB_Next, &TForm1::nextfile1Click);
-  BindCommand(ui_->nextfile1, &TForm1::nextfile1Click);
-  BindCommand(ui_->TB_Random, &TForm1::random1Click);
-  BindCommand(ui_->random1, &TForm1::random1Click);
-  BindCommand(ui_->TB_AutoPlay, &TForm1::automaticplay1Click);
-  BindCommand(ui_->autorepeat1, &TForm1::automaticplay1Click);
-  BindCommand(ui_->Openmainwindows1, &TForm1::Openmainwindows1Click);
-  BindCommand(ui_->ninja, &TForm1::ninjaClick);
-  BindCommand(ui_->exit1, &TForm1::exit1Click);
-  BindCommand(ui_->aboutandmanual1, &TForm1::manual1Click);
+  for (const CommandRow& row : CommandTable()) {
+    const auto run = [this, action = row.action] {
+      RunHandler([this, action] { (controller_.*action)(); });
+    };
+    if (QAction* item = Item(row))
+      connect(item, &QAction::triggered, this, run);
+    if (QAbstractButton* button = Button(row))
+      connect(button, &QAbstractButton::clicked, this, run);
+  }
   connect(ui_->ListBox1, &ListBox::UserSelected, this,
           [this] { RunHandler([this] { ListBox1Click(); }); });
   connect(ui_->ListBox1, &ListBox::UserDoubleClicked, this,
@@ -233,6 +205,17 @@ void TForm1::BindCommands() {
   };
   tray_.OnWheel = [this](int notches) { TurnVolume(notches, QCursor::pos(), nullptr); };
   tray_.ShareMenu(PopupMenu2);
+}
+
+QAction* TForm1::Item(const CommandRow& row) const {
+  return row.item.empty() ? nullptr
+                          : findChild<QAction*>(QLatin1String(row.item.data(), row.item.size()));
+}
+
+QAbstractButton* TForm1::Button(const CommandRow& row) const {
+  return row.button.empty()
+             ? nullptr
+             : findChild<QAbstractButton*>(QLatin1String(row.button.data(), row.button.size()));
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* event) {

@@ -16,6 +16,7 @@ class FileDialogs;
 class QAbstractButton;
 class QAction;
 class QMenu;
+struct CommandRow;
 class TForm2;
 class TrayShell;
 namespace Ui {
@@ -41,7 +42,6 @@ public:
   ~TForm1() override;
 
   PlayerController& Controller() { return controller_; }
-  PlayerState& State() { return controller_.State(); }
   const PlayerState& State() const { return controller_.State(); }
 
   // Start-up and teardown.
@@ -109,6 +109,8 @@ private:
   std::optional<QStringList> OpenFiles(FileDialogSetup& setup) override;
   std::optional<QString> SaveFile(FileDialogSetup& setup) override;
   void ShowMainWindow() override { Openmainwindows1Click(); }
+  void HideInTray() override { ninjaClick(); }
+  void ShowManual() override { manual1Click(); }
   void EndProgram() override { exit1Click(); }
 
   void SetUpLook();
@@ -121,8 +123,9 @@ private:
   void MenuByKey();
   // The wheel's notches turn the volume; the level shows as a tip at tipAt.
   void TurnVolume(int notches, QPoint tipAt, QWidget* tipOwner);
-  void BindCommand(QAction* action, void (TForm1::*handler)());
-  void BindCommand(QAbstractButton* button, void (TForm1::*handler)());
+  // A command's menu item and toolbar button, where it has them.
+  QAction* Item(const CommandRow& row) const;
+  QAbstractButton* Button(const CommandRow& row) const;
   void RunHandler(const std::function<void()>& handler);
   void ShowDisplay();
   void ShowChecks();

@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
                .tray = tray,
                .dialogs = dialogs});
   form.show();
-  form.State().List().SetItems(entries);
-  form.State().List().SetItemIndex(0);
+  form.Controller().List().SetItems(entries);
+  form.Controller().List().SetItemIndex(0);
   form.automaticplay1Click();
 
   // The commands run as the window runs them: what fails is told, here

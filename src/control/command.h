@@ -1,16 +1,25 @@
 #pragma once
 
-// What other programs may ask of the player (media keys, desktop media
-// controls, a signal to end): each runs as the window's own control for it
-// would, and only while the player can run it.
+// Every command the user or another program can give the player. What each
+// one is (its controls, keys, name, remote method, gate and action) is its
+// row in the command table (control/command_table.h).
 enum class Command {
+  NewList,
+  LoadList,
+  SaveList,
+  AppendFiles,
   Play,
   Pause,
   Stop,
-  Next,
   Previous,
-  ShowWindow,
-  Exit,
+  Next,
   RandomPlay,
-  ContinuousPlay
+  ContinuousPlay,
+  HideInTray,
+  RemoveSelected,
+  CopySelected,
+  PlayOrPause,
+  ShowWindow,
+  ShowManual,
+  Exit
 };

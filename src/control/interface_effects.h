@@ -23,5 +23,7 @@ public:
   virtual std::optional<QString> SaveFile(FileDialogSetup& setup) = 0;
   // The window's own commands, for those who reach them without it.
   virtual void ShowMainWindow() = 0;
+  virtual void HideInTray() = 0;
+  virtual void ShowManual() = 0;
   virtual void EndProgram() = 0;
 };

@@ -35,3 +35,11 @@ void PlayerController::ToggleContinuousPlay() {
   }
   StartPlay();
 }
+
+void PlayerController::SetRandomPlay(bool on) {
+  state_.SetRandomPlay(on);
+}
+
+void PlayerController::SetContinuousPlay(bool on) {
+  state_.SetContinuousPlay(on);
+}

@@ -1,5 +1,6 @@
 #include "control/player_controller.h"
 
+#include "control/command_table.h"
 #include "control/interface_effects.h"
 #include "platform/mdk_error.h"
 #include "platform/media_player.h"
@@ -74,25 +75,8 @@ PlayerController::~PlayerController() {
 }
 
 bool PlayerController::CanRun(Command command) const {
-  const CommandStates& states = display_.states;
-  switch (command) {
-  case Command::Play:
-    return states.start.value_or(true);
-  case Command::Pause:
-    return states.pause.value_or(true);
-  case Command::Stop:
-    return states.stop.value_or(true);
-  case Command::Next:
-    return states.next.value_or(true);
-  case Command::Previous:
-    return states.previous.value_or(true);
-  case Command::ShowWindow:
-  case Command::Exit:
-  case Command::RandomPlay:
-  case Command::ContinuousPlay:
-    return true;
-  }
-  return false;
+  const auto gate = RowOf(command).gate;
+  return gate == nullptr || (display_.states.*gate).value_or(true);
 }
 
 bool PlayerController::Run(Command command) {
@@ -109,31 +93,28 @@ bool PlayerController::RunIfAllowed(Command command) {
   return true;
 }
 
-Command PlayerController::PlayOrPause() const {
-  return state_.Tray() == TrayState::Playing ? Command::Pause : Command::Play;
+void PlayerController::RunNow(Command command) {
+  (this->*RowOf(command).action)();
 }
 
-void PlayerController::RunNow(Command command) {
-  switch (command) {
-  case Command::Play:
-    return StartPlay();
-  case Command::Pause:
-    return PausePlay();
-  case Command::Stop:
-    return StopPlay();
-  case Command::Next:
-    return NextFile();
-  case Command::Previous:
-    return PreviousFile();
-  case Command::ShowWindow:
-    return ui_.ShowMainWindow();
-  case Command::Exit:
-    return ui_.EndProgram();
-  case Command::RandomPlay:
-    return ToggleRandomPlay();
-  case Command::ContinuousPlay:
-    return ToggleContinuousPlay();
-  }
+void PlayerController::PlayOrPause() {
+  RunIfAllowed(state_.Tray() == TrayState::Playing ? Command::Pause : Command::Play);
+}
+
+void PlayerController::ShowWindow() {
+  ui_.ShowMainWindow();
+}
+
+void PlayerController::HideInTray() {
+  ui_.HideInTray();
+}
+
+void PlayerController::ShowManual() {
+  ui_.ShowManual();
+}
+
+void PlayerController::Exit() {
+  ui_.EndProgram();
 }
 
 // The poll runs while the command does (an error box or a dialog has a loop

@@ -61,8 +61,9 @@ public:
   PlayerController(const ControllerPlatform& platform, UiEffects& ui, QObject* parent = nullptr);
   ~PlayerController() override;
 
-  PlayerState& State() { return state_; }
   const PlayerState& State() const { return state_; }
+  // The list as the view shows it and selects in it.
+  Playlist& List() { return list_; }
   const Display& Shown() const { return display_; }
 
   bool CanRun(Command command) const;
@@ -71,9 +72,6 @@ public:
   bool Run(Command command);
   // The same inside a command that is running already (a key's handler).
   bool RunIfAllowed(Command command);
-  // What one play/pause key means now: pause while playing, else play (which
-  // resumes a paused file).
-  Command PlayOrPause() const;
   // Runs one command that came from the event loop: an error that escapes it
   // is shown and the loop goes on, the poll is woken for what it changed, and
   // the command states follow at once.
@@ -91,6 +89,17 @@ public:
   void PreviousFile();
   void ToggleRandomPlay();
   void ToggleContinuousPlay();
+  // What one play/pause key means now: pause while playing, else play (which
+  // resumes a paused file), each only while it may run.
+  void PlayOrPause();
+  // A mode as a loaded list's marker sets it: the list is left as it is.
+  void SetRandomPlay(bool on);
+  void SetContinuousPlay(bool on);
+  // The window's own commands, for those who reach them without it.
+  void ShowWindow();
+  void HideInTray();
+  void ShowManual();
+  void Exit();
   // The user selected an entry in the list: it is opened, not played.
   void OpenSelected();
   // The user double-clicked an entry: it plays.

@@ -27,8 +27,8 @@ void PlayerController::LoadList() {
 
   list_.SetItems(std::move(entries));
   list_.SetItemIndex(0);
-  state_.SetRandomPlay(random);
-  state_.SetContinuousPlay(autoplay);
+  SetRandomPlay(random);
+  SetContinuousPlay(autoplay);
   if (autoplay)
     PlayStep(1);
 }

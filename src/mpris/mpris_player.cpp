@@ -1,5 +1,6 @@
 #include "mpris/mpris_player.h"
 
+#include "control/command_table.h"
 #include "control/player_controller.h"
 #include "mpris/mpris_names.h"
 #include "platform/mdk_error.h"
@@ -145,27 +146,27 @@ bool MprisPlayer::CanPause() const {
 }
 
 void MprisPlayer::Next() {
-  Later([this] { controller_.Run(Command::Next); });
+  RunRemote(__func__);
 }
 
 void MprisPlayer::Previous() {
-  Later([this] { controller_.Run(Command::Previous); });
+  RunRemote(__func__);
 }
 
 void MprisPlayer::Pause() {
-  Later([this] { controller_.Run(Command::Pause); });
+  RunRemote(__func__);
 }
 
 void MprisPlayer::PlayPause() {
-  Later([this] { controller_.Run(controller_.PlayOrPause()); });
+  RunRemote(__func__);
 }
 
 void MprisPlayer::Stop() {
-  Later([this] { controller_.Run(Command::Stop); });
+  RunRemote(__func__);
 }
 
 void MprisPlayer::Play() {
-  Later([this] { controller_.Run(Command::Play); });
+  RunRemote(__func__);
 }
 
 double MprisPlayer::Volume() const {
@@ -225,6 +226,11 @@ void MprisPlayer::OpenUri(const QString& uri, const QDBusMessage& call) {
     controller_.Perform(
         [this] { controller_.TakeHandedFiles(std::exchange(requestedFiles_, {})); });
   });
+}
+
+// Each method of the interface runs the command whose row names it.
+void MprisPlayer::RunRemote(std::string_view method) {
+  Later([this, command = RowOfRemoteMethod(method)->command] { controller_.Run(command); });
 }
 
 // Commands run from the event loop, after the call has been answered: one may

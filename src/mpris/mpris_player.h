@@ -8,6 +8,7 @@
 #include <QDBusObjectPath>
 #include <QVariantMap>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 class PlayerController;
@@ -88,6 +89,7 @@ private:
   void Refresh();
   // Writes the cover of the track, or takes the last one away.
   void FollowCover();
+  void RunRemote(std::string_view method);
   void Later(std::function<void()> command);
 
   PlayerController& controller_;

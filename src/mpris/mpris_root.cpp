@@ -1,5 +1,6 @@
 #include "mpris/mpris_root.h"
 
+#include "control/command_table.h"
 #include "control/player_controller.h"
 #include "platform/product_name.h"
 #include "rules/media_types.h"
@@ -29,18 +30,20 @@ QStringList MprisRoot::SupportedMimeTypes() const {
 // Run from the event loop, after the call has been answered: a command may
 // show a box or end the program, and the caller should not wait on either.
 void MprisRoot::Raise() {
-  Later(raiseWaiting_, [this] { controller_.Run(Command::ShowWindow); });
+  RunRemote(raiseWaiting_, __func__);
 }
 
 void MprisRoot::Quit() {
-  Later(quitWaiting_, [this] { controller_.Run(Command::Exit); });
+  RunRemote(quitWaiting_, __func__);
 }
 
-void MprisRoot::Later(bool& waiting, std::function<void()> command) {
+// Each method runs the command whose row names it, once however often it
+// was called before the event loop came to it.
+void MprisRoot::RunRemote(bool& waiting, std::string_view method) {
   if (std::exchange(waiting, true))
     return;
-  QTimer::singleShot(0, this, [&waiting, command = std::move(command)] {
+  QTimer::singleShot(0, this, [this, &waiting, command = RowOfRemoteMethod(method)->command] {
     waiting = false;
-    command();
+    controller_.Run(command);
   });
 }

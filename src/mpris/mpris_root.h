@@ -2,7 +2,7 @@
 
 #include <QDBusAbstractAdaptor>
 #include <QStringList>
-#include <functional>
+#include <string_view>
 
 class PlayerController;
 
@@ -34,7 +34,7 @@ public slots:
   void Quit();
 
 private:
-  void Later(bool& waiting, std::function<void()> command);
+  void RunRemote(bool& waiting, std::string_view method);
 
   PlayerController& controller_;
   // A second request while one waits would only do the same again: a flood

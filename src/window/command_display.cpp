@@ -2,26 +2,28 @@
 
 #include "ui_Mdkmain.h"
 
+#include "control/command_table.h"
+
 #include <QAbstractButton>
+#include <QAction>
 #include <optional>
 #include <tuple>
 
 // A state the controller has never set leaves the control as the form made it.
 void TForm1::ShowDisplay() {
   const PlayerController::Display& shown = controller_.Shown();
-  const CommandStates& states = shown.states;
-  for (auto [item, button, enabled] : {std::tuple{ui_->startplay1, ui_->TB_Start, states.start},
-                                       {ui_->stopplay1, ui_->TB_Stop, states.stop},
-                                       {ui_->pauseplay1, ui_->TB_Pause, states.pause},
-                                       {ui_->nextfile1, ui_->TB_Next, states.next},
-                                       {ui_->previousfile1, ui_->TB_Prev, states.previous},
-                                       {ui_->savelist1, ui_->TB_Save, states.save}}) {
+  for (const CommandRow& row : CommandTable()) {
+    if (row.gate == nullptr)
+      continue;
+    const std::optional<bool> enabled = shown.states.*row.gate;
     if (!enabled)
       continue;
-    item->setEnabled(*enabled);
-    button->setEnabled(*enabled);
+    if (QAction* item = Item(row))
+      item->setEnabled(*enabled);
+    if (QAbstractButton* button = Button(row))
+      button->setEnabled(*enabled);
   }
-  ui_->pauseplay1->setChecked(states.pauseChecked);
+  ui_->pauseplay1->setChecked(shown.states.pauseChecked);
   ui_->StaticText1->setText(shown.counter);
   ShowCounterName();
   ui_->ProgressBar1->setValue(shown.progress);

@@ -1,4 +1,5 @@
 #include "control/command_states.h"
+#include "control/command_table.h"
 #include "platform/media_player.h"
 #include "support/control/controller_fixture.h"
 
@@ -88,7 +89,10 @@ TEST_F(TickTest, SetsTheTrayStateOnlyWhenStoppedOrWhenTheMediaWasGivenUp) {
   // A media that stopped answering was given up by the media layer: nothing
   // is open, and nothing may be shown playing or paused over it.
   for (TrayState shown : {TrayState::Playing, TrayState::Paused}) {
-    control->State().SetTray(shown);
+    control->PlayStep(0);
+    if (shown == TrayState::Paused)
+      control->PausePlay();
+    ASSERT_EQ(control->State().Tray(), shown);
     player.mode = mpNotReady;
     player.open = false;
     control->Tick();
@@ -135,7 +139,7 @@ TEST_F(TickTest, ContinuousPlayStartsTheNextEntryWhenStopped) {
   EXPECT_EQ(TheList().ItemIndex(), 0);
   EXPECT_EQ(control->State().Tray(), TrayState::Stopped);
 
-  control->State().SetContinuousPlay(true);
+  control->SetContinuousPlay(true);
   control->Tick();
   EXPECT_EQ(TheList().ItemIndex(), 1);
   EXPECT_EQ(player.mode, mpPlaying);
@@ -181,13 +185,14 @@ TEST_F(FollowingStatesTest, AChangeMadeOutsideACommandIsFollowedWithinOneTurnOfT
 }
 
 TEST_F(FollowingStatesTest, AStateThePollNeverSetLetsTheCommandRun) {
+  for (const CommandRow& row : CommandTable())
+    EXPECT_TRUE(control->CanRun(row.command)) << int(row.command);
   for (Command command :
-       {Command::Play, Command::Pause, Command::Stop, Command::Next, Command::Previous,
-        Command::ShowWindow, Command::Exit, Command::RandomPlay, Command::ContinuousPlay})
-    EXPECT_TRUE(control->CanRun(command)) << int(command);
-  control->Run(Command::ShowWindow);
-  control->Run(Command::Exit);
+       {Command::ShowWindow, Command::HideInTray, Command::ShowManual, Command::Exit})
+    control->Run(command);
   EXPECT_EQ(effects.windowsShown, 1);
+  EXPECT_EQ(effects.hidesAsked, 1);
+  EXPECT_EQ(effects.manualsShown, 1);
   EXPECT_EQ(effects.endsAsked, 1);
 }
 

@@ -14,7 +14,7 @@ class ContinuationTest : public ControllerTest {
 protected:
   void PlayingWithContinuousPlay(const std::vector<QByteArray>& entries, int selected) {
     SetList(entries, selected);
-    control->State().SetContinuousPlay(true);
+    control->SetContinuousPlay(true);
     control->Perform([this] { control->PlayStep(0); });
     TakeCalls();
   }
@@ -59,11 +59,11 @@ TEST_F(ContinuationTest, PreparesTheEntryThatTheStepWouldPlay) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     Rebuild();
-    control->State().SetRandomPlay(c.random);
+    control->SetRandomPlay(c.random);
     PlayingWithContinuousPlay(c.list, c.selected);
     EXPECT_EQ(player.prepared, c.prepared);
   }
-  control->State().SetContinuousPlay(false);
+  control->SetContinuousPlay(false);
   control->Perform([] {});
   EXPECT_EQ(player.prepared, "") << "continuous play off prepares nothing";
 }
@@ -109,7 +109,7 @@ TEST_F(ContinuationTest, WhatIsNamedIsWhatTheMediaLayerWentOnWith) {
        "b.wav",
        TrayState::Playing},
       {"continuous play off (a list without markers loaded): what slipped in is stopped",
-       [](ContinuationTest& t) { t.control->State().SetContinuousPlay(false); },
+       [](ContinuationTest& t) { t.control->SetContinuousPlay(false); },
        {"Stop"},
        "a.wav",
        TrayState::Stopped},
@@ -137,7 +137,7 @@ TEST_F(ContinuationTest, RandomPlayGoesOnWithWhatTheStepAtTheSwitchDraws) {
                                      " /m/b.wav", " /m/c.wav",  " /m/d.wav"};
   const auto playing = [&] {
     random.clock = 4242;
-    control->State().SetRandomPlay(true);
+    control->SetRandomPlay(true);
     PlayingWithContinuousPlay(list, 2);
   };
   // Steps taken at the ticks after each file's end, as without continuation;

@@ -37,7 +37,7 @@ TEST_F(EditingCommandsTest, AppendAddsBlankEntriesAndStepsOnlyInContinuousPlay) 
     SCOPED_TRACE(c.name);
     Rebuild();
     SetList({" /m/x.wav", " /m/y.wav", " /m/z.wav"}, 1);
-    control->State().SetContinuousPlay(c.autoplay);
+    control->SetContinuousPlay(c.autoplay);
     dialogs.openAnswers = {c.answer};
     TakeCalls();
 
@@ -52,7 +52,7 @@ TEST_F(EditingCommandsTest, AppendAddsBlankEntriesAndStepsOnlyInContinuousPlay) 
 
 TEST_F(EditingCommandsTest, RemoveDeletesOnlyTheSelectedEntry) {
   SetList({"<random>", " /m/a.wav", " /m/b.wav"}, 0);
-  control->State().SetRandomPlay(true);
+  control->SetRandomPlay(true);
   player.mode = mpPlaying;
   TakeCalls();
 
@@ -69,8 +69,8 @@ TEST_F(EditingCommandsTest, RemoveDeletesOnlyTheSelectedEntry) {
 
 TEST_F(EditingCommandsTest, RemoveAllTurnsOnlyRandomPlayOff) {
   SetList({"<random>", "<autoplay>", " /m/a.wav"}, -1);
-  control->State().SetRandomPlay(true);
-  control->State().SetContinuousPlay(true);
+  control->SetRandomPlay(true);
+  control->SetContinuousPlay(true);
   random.draws = {2};
   control->PlayStep(1);
   ASSERT_TRUE(control->State().Played(2));

@@ -46,8 +46,8 @@ TEST_F(OutputFailureTest, MarksNothingTellsOnceAndDoesNotLoop) {
     errors.clear();
     log.calls.clear();
     BreakOutput();
-    control->State().SetRandomPlay(c.random);
-    control->State().SetContinuousPlay(c.continuous);
+    control->SetRandomPlay(c.random);
+    control->SetContinuousPlay(c.continuous);
     const std::vector<QByteArray> entries = List(c.random, c.continuous);
     SetList(entries, int(entries.size()) - 4); // the first file
 

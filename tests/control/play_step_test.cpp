@@ -24,8 +24,8 @@ protected:
     return entries;
   }
   void Modes(bool random, bool continuous) {
-    control->State().SetRandomPlay(random);
-    control->State().SetContinuousPlay(continuous);
+    control->SetRandomPlay(random);
+    control->SetContinuousPlay(continuous);
   }
   void FailAll(int count) {
     for (int i = 0; i < count; ++i)

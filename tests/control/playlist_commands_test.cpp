@@ -45,8 +45,8 @@ protected:
   }
 
   void SetModes(bool random, bool autoplay) {
-    control->State().SetRandomPlay(random);
-    control->State().SetContinuousPlay(autoplay);
+    control->SetRandomPlay(random);
+    control->SetContinuousPlay(autoplay);
   }
 
   void ExpectModes(bool random, bool autoplay) {

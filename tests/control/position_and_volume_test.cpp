@@ -11,7 +11,7 @@ TEST_F(EndOfFileTest, IsActedOnWhenTheMediaLayerTellsOfIt) {
     SCOPED_TRACE(continuous ? "continuous play" : "single play");
     Rebuild();
     SetList({" /m/a.wav", " /m/b.wav"}, 0);
-    control->State().SetContinuousPlay(continuous);
+    control->SetContinuousPlay(continuous);
     control->PlayStep(0);
     control->Tick();
     ASSERT_FALSE(control->CanRun(Command::Play));

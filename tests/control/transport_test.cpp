@@ -73,7 +73,7 @@ TEST_F(TransportTest, TogglesPlaceAndRemoveTheirMarkers) {
 }
 
 TEST_F(TransportTest, RandomOnClearsTheFlagsOfTheLastShuffle) {
-  control->State().SetRandomPlay(true);
+  control->SetRandomPlay(true);
   SetList({" /m/a.wav", " /m/b.wav", " /m/c.wav"}, -1);
   control->PlayStep(1);
   control->PlayStep(1);
@@ -86,7 +86,7 @@ TEST_F(TransportTest, RandomOnClearsTheFlagsOfTheLastShuffle) {
 }
 
 TEST_F(TransportTest, ContinuousPlayOnInAListEmptiedByHand) {
-  control->State().SetRandomPlay(true);
+  control->SetRandomPlay(true);
   SetList({}, -1);
   control->Perform([this] { control->ToggleContinuousPlay(); });
   EXPECT_EQ(Entries(), (std::vector<QByteArray>{"<autoplay>"}));
@@ -128,7 +128,7 @@ TEST_F(TransportTest, EscStopsThePlayerDirectly) {
   control->Perform([this] { control->KeyReleased(Qt::Key_Escape); });
   EXPECT_EQ(errors.size(), 1) << "Stop with nothing open shows the player's error";
   control->PlayStep(0);
-  control->State().SetContinuousPlay(true);
+  control->SetContinuousPlay(true);
   TakeCalls();
   for (int other : {Qt::Key_Space, Qt::Key_S})
     control->KeyReleased(other);

@@ -46,7 +46,7 @@ TEST_F(ContinuationOnTheMediaEngine, WhatIsNamedIsWhatPlaysAfterAnEdit) {
   SetList({"<autoplay>", ' ' + QByteArray::fromStdString(first),
            ' ' + QByteArray::fromStdString(removed), ' ' + QByteArray::fromStdString(after)},
           1);
-  control->State().SetContinuousPlay(true);
+  control->SetContinuousPlay(true);
   control->Perform([this] { control->PlayStep(0); });
   ASSERT_TRUE(WaitFor([&] { return HandedOn(removed); }, kPlayBoundMs));
 

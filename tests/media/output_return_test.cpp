@@ -77,7 +77,7 @@ TEST_F(OutputReturnTest, SoundReturnsByTheNextFileAfterTheServerCameBack) {
   for (int frequency : {330, 440, 550, 660, 770})
     entries.push_back(' ' + QByteArray::fromStdString(WriteTone(dir, frequency)));
   SetList(entries, 1);
-  control->State().SetContinuousPlay(true);
+  control->SetContinuousPlay(true);
   QObject::connect(&control->State(), &PlayerState::Changed, [this](PlayerState::Change what) {
     if (what == PlayerState::Change::Title)
       ++titles;

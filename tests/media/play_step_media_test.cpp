@@ -27,8 +27,8 @@ TEST(PlayStepOnTheMediaEngine, PlaysTheSampleToItsEndAndMarksAMissingFile) {
                .tray = tray,
                .dialogs = dialogs});
   const QByteArray sample = MDK_SOURCE_DIR "/samples/mellow-chime.wav";
-  form.State().List().SetItems({' ' + sample, " /nonexistent/missing.wav"});
-  form.State().List().SetItemIndex(0);
+  form.Controller().List().SetItems({' ' + sample, " /nonexistent/missing.wav"});
+  form.Controller().List().SetItemIndex(0);
 
   ASSERT_TRUE(form.PlayStep(0));
   EXPECT_EQ(form.State().CurrentTitle(), "mellow-chime.wav");
@@ -47,7 +47,7 @@ TEST(PlayStepOnTheMediaEngine, PlaysTheSampleToItsEndAndMarksAMissingFile) {
   EXPECT_TRUE(FindIn<QToolButton>(form, "TB_Start")->isEnabled());
 
   EXPECT_FALSE(form.PlayStep(1));
-  EXPECT_EQ(form.State().List().Item(1), "</nonexistent/missing.wav>");
+  EXPECT_EQ(form.Controller().List().Item(1), "</nonexistent/missing.wav>");
   EXPECT_EQ(player.Mode(), mpNotReady);
   EXPECT_EQ(form.State().Tray(), TrayState::Stopped);
 }

@@ -302,7 +302,7 @@ TEST_F(MprisTest, AnnouncesChangesWhateverMadeThem) {
       10000))
       << "the announcement did not reach the bus";
 
-  control->State().List().SetItems({" /m/a.wav"});
+  control->List().SetItems({" /m/a.wav"});
   QFile handed(programDir.filePath(QStringLiteral("mdk_tmp1.tmp")));
   ASSERT_TRUE(handed.open(QIODevice::WriteOnly));
   handed.write("/m/handed.wav");

@@ -31,8 +31,8 @@ public:
   void Rebuild(MediaPlayer& withPlayer, bool pollsByItself);
   // Entries and selection in one go, without running any handler.
   void SetList(const std::vector<QByteArray>& entries, int selected = -1);
-  std::vector<QByteArray> Entries() const { return form->State().List().Items(); }
-  Playlist& TheList() { return form->State().List(); }
+  std::vector<QByteArray> Entries() const { return form->Controller().List().Items(); }
+  Playlist& TheList() { return form->Controller().List(); }
   template <class T = QWidget> T* Widget(const char* name) const { return FindIn<T>(*form, name); }
   QAction* Action(const char* name) const { return Widget<QAction>(name); }
   QToolButton* Button(const char* name) const { return Widget<QToolButton>(name); }

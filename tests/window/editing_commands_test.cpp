@@ -21,8 +21,8 @@ class EditingCommandsTest : public FormTest {};
 // both of its controls while the other stays on.
 TEST_F(EditingCommandsTest, TheNewListButtonShowsRandomPlayOffAndContinuousPlayOn) {
   SetList({"<random>", "<autoplay>", " /m/a.wav"}, -1);
-  form->State().SetRandomPlay(true);
-  form->State().SetContinuousPlay(true);
+  form->Controller().SetRandomPlay(true);
+  form->Controller().SetContinuousPlay(true);
 
   Button("TB_New")->click();
 

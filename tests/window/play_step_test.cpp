@@ -9,7 +9,7 @@ using PlayStepTest = FormTest;
 // The list view shows a step's marks and scrolls to its selection once, when
 // a run of failures ends.
 TEST_F(PlayStepTest, AfterARunOfFailuresTheListShowsTheMarksAndTheEntryLeftPlaying) {
-  form->State().SetContinuousPlay(true);
+  form->Controller().SetContinuousPlay(true);
   std::vector<QByteArray> entries;
   for (int i = 0; i < 3000; ++i)
     entries.push_back(" /m/" + QByteArray::number(i) + ".wav");

@@ -10,8 +10,8 @@ using PlaylistCommandsTest = FormTest;
 // list turns on show on both of their controls.
 TEST_F(PlaylistCommandsTest, TheItemsSaveAndLoadAListAndItsModesShow) {
   SetList({"<random>", "<autoplay>", " /m/a.wav"}, 2);
-  form->State().SetRandomPlay(true);
-  form->State().SetContinuousPlay(true);
+  form->Controller().SetRandomPlay(true);
+  form->Controller().SetContinuousPlay(true);
   const QString path = programDir.filePath("saved.flist");
   dialogs.saveAnswers.push_back(path);
   Action("savelist1")->trigger();

@@ -57,7 +57,7 @@ public:
           [this](const QString& dir) { return watch->Watches(dir); });
     }
     SetList(start.list, start.selected);
-    form->State().SetContinuousPlay(start.continuous);
+    form->Controller().SetContinuousPlay(start.continuous);
     failing.mode = start.mode;
     failing.open = start.mode != mpNotReady;
     failing.modeFails = start.modeFails;
@@ -150,7 +150,7 @@ TEST_F(QuietPollTest, WakesForWhateverCanChangeWhatItShows) {
        [](QuietPollTest& t) { return t.Enabled("TB_Next") && t.Enabled("TB_Prev"); }},
       {"continuous play switched on while stopped",
        {two, 0, mpStopped},
-       [](QuietPollTest& t) { t.form->State().SetContinuousPlay(true); },
+       [](QuietPollTest& t) { t.form->Controller().SetContinuousPlay(true); },
        [](QuietPollTest& t) {
          return t.TheList().ItemIndex() == 1 && t.failing.mode == mpPlaying;
        }},

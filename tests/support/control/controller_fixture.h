@@ -26,8 +26,8 @@ public:
   void Rebuild(MediaPlayer& withPlayer, bool pollsByItself);
   // Entries and selection in one go, without running any command.
   void SetList(const std::vector<QByteArray>& entries, int selected = -1);
-  std::vector<QByteArray> Entries() const { return control->State().List().Items(); }
-  Playlist& TheList() { return control->State().List(); }
+  std::vector<QByteArray> Entries() const { return control->List().Items(); }
+  Playlist& TheList() { return control->List(); }
   const CommandStates& States() const { return control->Shown().states; }
   QTimer* Poll() const;
   int PlayedCount() const { return PlayedPositions(control->State()); }

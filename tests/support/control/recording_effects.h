@@ -14,6 +14,8 @@ public:
   int busyDepth = 0;
   QString clipboard;
   int windowsShown = 0;
+  int hidesAsked = 0;
+  int manualsShown = 0;
   int endsAsked = 0;
   ScriptedDialogs dialogs;
 
@@ -28,5 +30,7 @@ public:
     return dialogs.SaveFile(setup);
   }
   void ShowMainWindow() override { ++windowsShown; }
+  void HideInTray() override { ++hidesAsked; }
+  void ShowManual() override { ++manualsShown; }
   void EndProgram() override { ++endsAsked; }
 };
