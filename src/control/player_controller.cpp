@@ -5,6 +5,7 @@
 #include "platform/mdk_error.h"
 #include "platform/media_player.h"
 #include "rules/entry_batch.h"
+#include "rules/entry_expansion.h"
 #include "rules/media_types.h"
 
 #include <QTimer>
@@ -155,7 +156,7 @@ void PlayerController::Finish() {
 
 void PlayerController::TakeEntries(std::vector<QByteArray> entries,
                                    const std::function<void(std::vector<QByteArray> kept)>& take) {
-  TakeEntryBatch(std::move(entries), take,
+  TakeEntryBatch(ExpandEntries(std::move(entries)), take,
                  [this](const QString& message) { ui_.ShowError(message); });
 }
 

@@ -134,7 +134,9 @@ public:
   // of continuous play, the hand-offs.
   void Tick();
 
-  // Files handed over.
+  // Files handed over. Every way in (the command line, a hand-off, the
+  // desktop's file requests, a drop) takes a folder as the media files under
+  // it, in its place, and a file:// URI as its local path.
   // Whether a hand-off directory is watched, so that a file arriving in it is
   // read the moment it appears: the poll leaves a settled one to the watch.
   void SetHandOffWatched(std::function<bool(const QString& directory)> watched);

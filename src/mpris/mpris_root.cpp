@@ -24,7 +24,7 @@ QStringList MprisRoot::SupportedUriSchemes() const {
 }
 
 QStringList MprisRoot::SupportedMimeTypes() const {
-  return MediaMimeTypes();
+  return TakenMimeTypes();
 }
 
 // Run from the event loop, after the call has been answered: a command may

@@ -8,7 +8,7 @@
 // Whether a drag carries anything the list can take: a local file or folder.
 bool OffersLocalFiles(const QList<QUrl>& urls);
 
-// The entries a drop brings, in its order: a file as it is, a folder as the
-// media files under it (those the open dialog offers by their extension, in
-// any case), sorted by path. Anything that is not a local file is left out.
+// The local paths a drop brings, in its order; anything that is not a local
+// file is left out. Its folders are expanded as every way in expands them
+// (ExpandEntries).
 std::vector<QByteArray> DroppedEntries(const QList<QUrl>& urls);

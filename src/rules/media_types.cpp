@@ -47,6 +47,10 @@ QStringList MediaMimeTypes() {
   return all;
 }
 
+QStringList TakenMimeTypes() {
+  return MediaMimeTypes() << QStringLiteral("inode/directory");
+}
+
 QStringList MediaFilePatterns() {
   return Patterns(false) + Patterns(true);
 }

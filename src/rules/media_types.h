@@ -17,6 +17,8 @@ struct MediaType {
 
 const std::vector<MediaType>& MediaTypes();
 QStringList MediaMimeTypes();
+// What the player takes in every way: its media and the folders that hold them.
+QStringList TakenMimeTypes();
 // "*.suffix" of every type, for name filters that ignore case.
 QStringList MediaFilePatterns();
 // The open dialog's filters: sound, video and all, the first shown first.

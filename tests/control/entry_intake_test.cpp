@@ -2,6 +2,10 @@
 #include "support/control/bad_names.h"
 #include "support/control/controller_fixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <functional>
 
 namespace {
@@ -58,6 +62,36 @@ TEST_F(EntryIntakeTest, TheCommandLineAHandOffAndADropRefuseWhatAPlaylistCannotK
       EXPECT_EQ(CountAfterSaveAndLoad(*this, programDir.filePath("saved.flist")), 2u);
       EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     }
+  }
+}
+
+// A folder is the media files under it, in its place; a file:// URI (as the
+// desktop hands files over) is its path. The same for every way in.
+TEST_F(EntryIntakeTest, EveryWayInTakesAFolderAndAFileUriInPlace) {
+  const QString album = programDir.filePath(QStringLiteral("my album"));
+  for (const char* file : {"2.wav", "1.mp3", "cover.jpg", "disc 2/3.flac"}) {
+    QDir().mkpath(QFileInfo(album + '/' + file).path());
+    QFile(album + '/' + file).open(QIODevice::WriteOnly);
+  }
+  const QByteArray folder = QFile::encodeName(album);
+  const List batch{QUrl::fromLocalFile(QStringLiteral("/m/a b.wav")).toEncoded(), folder,
+                   "/m/z.wav"};
+  const List expanded{"/m/a b.wav", folder + "/1.mp3", folder + "/2.wav", folder + "/disc 2/3.flac",
+                      "/m/z.wav"};
+  const struct {
+    const char* label;
+    std::function<void(PlayerController&, const List&)> take;
+  } ways[] = {
+      {"command line", [](PlayerController& c, const List& b) { c.Start(b); }},
+      {"hand-off", [](PlayerController& c, const List& b) { c.TakeHandedFiles(b); }},
+      {"drop", [](PlayerController& c, const List& b) { c.TakeDroppedFiles(b); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.label);
+    Rebuild();
+    way.take(*control, batch);
+    EXPECT_EQ(Entries(), expanded);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
   }
 }
 

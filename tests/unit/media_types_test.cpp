@@ -1,4 +1,4 @@
-#include "rules/dropped_entries.h"
+#include "rules/entry_expansion.h"
 #include "rules/media_types.h"
 #include "support/media_fixtures.h"
 
@@ -89,11 +89,11 @@ TEST(MediaTypes, EveryFormatThatPlaysComesInEveryWay) {
   std::vector<QByteArray> entries;
   for (const QString& path : expected)
     entries.push_back(QFile::encodeName(path));
-  EXPECT_EQ(DroppedEntries({QUrl::fromLocalFile(dropped.path())}), entries);
+  EXPECT_EQ(ExpandEntries({QFile::encodeName(dropped.path())}), entries);
 }
 
 TEST(MediaTypes, TheDesktopEntryAndTheMetadataOfferWhatThePlayerTakes) {
-  const QStringList types = MediaMimeTypes();
+  const QStringList types = TakenMimeTypes();
   const QSet<QString> taken(types.begin(), types.end());
   EXPECT_EQ(DesktopEntryTypes(), taken);
   EXPECT_EQ(MetadataTypes(), taken);
