@@ -5,6 +5,8 @@
 #include "rules/handoff_parts.h"
 #include "rules/runtime_paths.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +14,17 @@
 #include <unistd.h>
 
 namespace {
+
+// A scheme (a letter, then letters, digits, "+", "-" or "."), then "://".
+bool IsAddress(std::string_view argument) {
+  const size_t end = argument.find("://");
+  if (end == std::string_view::npos || end == 0 ||
+      !std::isalpha(static_cast<unsigned char>(argument[0])))
+    return false;
+  return std::all_of(argument.begin(), argument.begin() + std::ptrdiff_t(end), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+  });
+}
 
 bool WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -85,7 +98,7 @@ bool WriteHandOffFile(std::string_view text, const HandOffPlaces& places, Random
 std::string AbsoluteArgument(std::string_view argument, std::string_view currentDirectory) {
   // "*name" and "<name>" are entry forms that the list keeps as they are.
   if (argument.empty() || argument.starts_with('/') || argument.starts_with('*') ||
-      argument.starts_with('<') || currentDirectory.empty())
+      argument.starts_with('<') || IsAddress(argument) || currentDirectory.empty())
     return std::string(argument);
   std::string absolute(currentDirectory);
   if (!absolute.ends_with('/'))

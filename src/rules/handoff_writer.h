@@ -36,5 +36,6 @@ bool WriteHandOffFile(std::string_view text, const HandOffPlaces& places, Random
 
 // A relative argument means a file in the launching process's directory, which
 // the running copy does not share. One that begins with "*" or "<" is an
-// entry form, not a relative path, and stays as it is.
+// entry form, not a relative path, and an address ("file://…") is no path at
+// all: both stay as they are.
 std::string AbsoluteArgument(std::string_view argument, std::string_view currentDirectory);

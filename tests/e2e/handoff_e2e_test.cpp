@@ -150,6 +150,23 @@ TEST_F(HandOffToTheRunningCopy, TheRunningCopyTakesTheFilesOfASecondLaunch) {
   EXPECT_EQ(firstCopy->state(), QProcess::Running);
 }
 
+// A folder named relative to the launch's directory and a file as the
+// desktop hands it over (its file:// address) reach the running copy as the
+// files they are: the folder's in its place, sorted, and the last plays.
+TEST_F(HandOffToTheRunningCopy, ALaunchsFolderAndFileAddressAreTheirFiles) {
+  StartFirstCopy();
+  ASSERT_TRUE(QDir(mediaDir.path()).mkdir(QStringLiteral("album")));
+  const QStringList samples = Samples({"album/b.wav", "album/a.wav", "c #1.wav"});
+  const QString address = QString::fromLatin1(QUrl::fromLocalFile(samples[2]).toEncoded());
+  const QString workingDir = QFileInfo(mediaDir.path()).canonicalFilePath();
+  EXPECT_EQ(SecondLaunch({QStringLiteral("album"), address}, nullptr, workingDir), 1);
+  EXPECT_TRUE(Plays(samples[2]));
+  Call(kPlayer, QStringLiteral("Previous"));
+  EXPECT_TRUE(Plays(workingDir + QStringLiteral("/album/b.wav")));
+  Call(kPlayer, QStringLiteral("Previous"));
+  EXPECT_TRUE(Plays(workingDir + QStringLiteral("/album/a.wav")));
+}
+
 // Left alone, the first copy's status poll comes to rest; a file handed over
 // then is still taken the moment it arrives, with no tick left to find it.
 TEST_F(HandOffToTheRunningCopy, AFirstCopyLeftIdleTakesALaterLaunchsFileAtOnce) {

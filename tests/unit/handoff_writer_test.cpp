@@ -131,7 +131,7 @@ TEST(HandOffWriter, OnlyAPrivateDirectoryOfOursServesAsFallback) {
   }
 }
 
-TEST(HandOffWriter, RelativeArgumentsBecomeAbsoluteAndEntryFormsStayAsTheyAre) {
+TEST(HandOffWriter, RelativeArgumentsBecomeAbsoluteAndEntryFormsAndAddressesStayAsTheyAre) {
   const struct {
     const char* argument;
     const char* currentDirectory;
@@ -145,6 +145,9 @@ TEST(HandOffWriter, RelativeArgumentsBecomeAbsoluteAndEntryFormsStayAsTheyAre) {
       {"a.wav", "", "a.wav"},
       {"*x.wav", "/home/u", "*x.wav"},
       {"<x>", "/home/u", "<x>"},
+      {"file:///m/a%20b.wav", "/home/u", "file:///m/a%20b.wav"},
+      {"a:b.wav", "/home/u", "/home/u/a:b.wav"},
+      {"1x://b.wav", "/home/u", "/home/u/1x://b.wav"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);
