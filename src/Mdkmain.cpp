@@ -9,6 +9,7 @@
 #include "platform/widgets/error_box.h"
 #include "platform/window_font.h"
 #include "tray/tray_icons.h"
+#include "window/key_press_origin.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -89,6 +90,7 @@ TForm1::TForm1(const FormPlatform& platform, QWidget* parent)
   BindCommands();
   BindPositionControls();
   BindKeys();
+  escapePressed_ = new KeyPressOrigin(*this, Qt::Key_Escape);
   // The program ends when this window closes (Closed), and only then: a
   // hidden main window must not let the closing of another window end it.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -219,7 +221,10 @@ QAbstractButton* TForm1::Button(const CommandRow& row) const {
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* event) {
-  if (!event->isAutoRepeat())
+  // Esc stops the player when it was pressed here; one that closed a dialog,
+  // a menu or the manual has done its work.
+  if (!event->isAutoRepeat() &&
+      (event->key() != Qt::Key_Escape || escapePressed_->TakePressedHere()))
     RunHandler([this, event] { FormKeyUp(event->key()); });
   QWidget::keyReleaseEvent(event);
 }

@@ -15,6 +15,7 @@
 class FileDialogs;
 class QAbstractButton;
 class QAction;
+class KeyPressOrigin;
 class QMenu;
 struct CommandRow;
 class TForm2;
@@ -141,6 +142,7 @@ private:
   // grey twins after them, the smiling face at 24, the question marks at 25-26.
   std::array<QIcon, 27> ImageList1;
   TForm2* Form2 = nullptr;
+  KeyPressOrigin* escapePressed_ = nullptr;
   std::array<QIcon, 3> StateIcons;
   bool destroyed_ = false;
 };

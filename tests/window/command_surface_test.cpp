@@ -249,7 +249,7 @@ std::vector<Way> Ways() {
                     t.Playing(0);
                     t.ShowWithListFocus();
                   },
-                  [](CommandSurfaceTest& t) { QTest::keyRelease(t.ListView(), Qt::Key_Escape); },
+                  [](CommandSurfaceTest& t) { QTest::keyClick(t.ListView(), Qt::Key_Escape); },
                   Stopped});
 
   ways.push_back({"DoubleClick_Entry", ShownWithEntries,

@@ -131,8 +131,10 @@ TEST_F(QuietPollTest, WakesForWhateverCanChangeWhatItShows) {
       {"the Escape key stops a paused player",
        {two, 0, mpPaused},
        [](QuietPollTest& t) {
-         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-         QApplication::sendEvent(t.form.get(), &release);
+         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+           QKeyEvent key(type, Qt::Key_Escape, Qt::NoModifier);
+           QApplication::sendEvent(t.form.get(), &key);
+         }
        },
        [](QuietPollTest& t) {
          return t.Enabled("TB_Start") && !t.Enabled("TB_Stop") &&

@@ -1,7 +1,11 @@
 #include "support/form_fixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -37,18 +41,62 @@ TEST_F(TransportTest, BothControlsOfAModeShowItWhicheverCommandChangedIt) {
 
 TEST_F(TransportTest, AnEscReleasedOnTheWindowStopsThePlayer) {
   SetList({" /m/a.wav"}, 0);
-  const auto releaseEsc = [this](bool autoRepeat) {
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(), autoRepeat);
-    QApplication::sendEvent(form.get(), &release);
+  const auto esc = [this](QEvent::Type type, bool autoRepeat) {
+    QKeyEvent key(type, Qt::Key_Escape, Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(form.get(), &key);
   };
-  releaseEsc(false);
+  esc(QEvent::KeyPress, false);
+  esc(QEvent::KeyRelease, false);
   EXPECT_EQ(errors.size(), 1) << "Stop with nothing open shows the player's error";
   form->PlayStep(0);
   TakeCalls();
-  releaseEsc(true);
+  esc(QEvent::KeyPress, false);
+  esc(QEvent::KeyRelease, true);
+  esc(QEvent::KeyPress, true);
   EXPECT_TRUE(TakeCalls().empty()) << "a key held down stops nothing until it is let go";
-  releaseEsc(false);
+  esc(QEvent::KeyRelease, false);
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Stop"}));
+}
+
+// An Esc that closed another window as it went down comes up in this one:
+// a dialog's, a menu's or the manual's Esc stops nothing.
+TEST_F(TransportTest, AnEscThatClosedAnotherWindowStopsNothing) {
+  SetList({" /m/a.wav"}, 0);
+  form->show();
+  const struct {
+    const char* label;
+    std::function<QWidget*()> open;
+  } others[] = {
+      {"a dialog",
+       [this] {
+         auto* dialog = new QDialog(form.get());
+         dialog->setAttribute(Qt::WA_DeleteOnClose);
+         dialog->show();
+         return dialog;
+       }},
+      {"a menu",
+       [this] {
+         auto* menu = new QMenu(form.get());
+         menu->setAttribute(Qt::WA_DeleteOnClose);
+         menu->addAction(QStringLiteral("item"));
+         menu->popup(form->geometry().center());
+         return menu;
+       }},
+  };
+  for (const auto& other : others) {
+    SCOPED_TRACE(other.label);
+    form->PlayStep(0);
+    TakeCalls();
+    QPointer<QWidget> window = other.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::keyPress(window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull() || !window->isVisible(); }));
+    QTest::keyRelease(form.get(), Qt::Key_Escape);
+    EXPECT_TRUE(TakeCalls().empty());
+    EXPECT_EQ(player.mode, mpPlaying);
+  }
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Stop"})) << "the window's own Esc stops";
 }
 
 } // namespace
