@@ -19,6 +19,8 @@ enum class Command {
   RemoveSelected,
   CopySelected,
   PlayOrPause,
+  VolumeUp,
+  VolumeDown,
   ShowWindow,
   ShowManual,
   Exit

@@ -125,6 +125,10 @@ public:
   double Volume() const;
   // Kept within 0 (silent) and 1 (full).
   void SetVolume(double level);
+  // One step up or down, as a notch of the wheel turns it.
+  static constexpr double kVolumeStep = 0.05;
+  void VolumeUp();
+  void VolumeDown();
 
   // Playback.
   int CountPlayable() const;

@@ -54,3 +54,11 @@ void PlayerController::SetVolume(double level) {
   player_.SetVolume(kept);
   emit VolumeChanged(kept);
 }
+
+void PlayerController::VolumeUp() {
+  SetVolume(Volume() + kVolumeStep);
+}
+
+void PlayerController::VolumeDown() {
+  SetVolume(Volume() - kVolumeStep);
+}

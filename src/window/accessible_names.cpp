@@ -15,7 +15,8 @@ void TForm1::NameControls() {
   ui_->Image1->setAccessibleName(tr("Mellowdeck"));
   ui_->ListBox1->setAccessibleName(tr("playlist"));
   ui_->ListBox1->setAccessibleDescription(
-      tr("Return plays the entry, Space starts or pauses, the Menu key opens the list's menu."));
+      tr("Return plays the entry, Space starts or pauses, Ctrl+Up and Ctrl+Down turn the "
+         "volume, the Menu key opens the list's menu."));
   ui_->ProgressBar1->setAccessibleName(tr("position in the file"));
   ShowCounterName();
 }

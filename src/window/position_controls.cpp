@@ -13,8 +13,6 @@
 namespace {
 
 constexpr std::int64_t kKeySeekMs = 5000;
-// One notch of a mouse wheel.
-constexpr double kVolumeStep = 0.05;
 
 } // namespace
 
@@ -31,8 +29,9 @@ void TForm1::BindPositionControls() {
 }
 
 void TForm1::TurnVolume(int notches, QPoint tipAt, QWidget* tipOwner) {
-  RunHandler(
-      [this, notches] { controller_.SetVolume(controller_.Volume() + notches * kVolumeStep); });
+  RunHandler([this, notches] {
+    controller_.SetVolume(controller_.Volume() + notches * PlayerController::kVolumeStep);
+  });
   QToolTip::showText(
       tipAt, QStringLiteral("Volume %1%").arg(std::lround(controller_.Volume() * 100)), tipOwner);
 }

@@ -202,6 +202,18 @@ Step KeyToFocus(int key, Qt::KeyboardModifiers modifiers = {}) {
   };
 }
 
+// The list keeps its current entry: Ctrl with an arrow is the volume's.
+void HalfVolumeWithListFocus(CommandSurfaceTest& t) {
+  ShownWithEntries(t);
+  t.form->Controller().SetVolume(0.5);
+}
+Step Volume(double level) {
+  return [level](CommandSurfaceTest& t) {
+    EXPECT_NEAR(t.player.Volume(), level, 1e-9);
+    EXPECT_EQ(t.TheList().ItemIndex(), 0);
+  };
+}
+
 Step MenuOpen(const char* menu) {
   return [menu](CommandSurfaceTest& t) { EXPECT_TRUE(t.Widget<QMenu>(menu)->isVisible()); };
 }
@@ -277,6 +289,16 @@ std::vector<Way> Ways() {
                   MediaKey(Qt::Key_MediaTogglePlayPause), Paused});
   ways.push_back(
       {"MediaStop_Key", PlayingFirstWithListFocus, MediaKey(Qt::Key_MediaStop), Stopped});
+  ways.push_back({"CtrlO_Key", ShownWithEntries, Key(Qt::Key_O, Qt::ControlModifier), DialogAsked});
+  ways.push_back({"CtrlQ_Key", ShownWithEntries, Key(Qt::Key_Q, Qt::ControlModifier), IsHidden});
+  ways.push_back(
+      {"CtrlUp_Key", HalfVolumeWithListFocus, Key(Qt::Key_Up, Qt::ControlModifier), Volume(0.55)});
+  ways.push_back({"CtrlDown_Key", HalfVolumeWithListFocus, Key(Qt::Key_Down, Qt::ControlModifier),
+                  Volume(0.45)});
+  ways.push_back(
+      {"VolumeUp_Key", HalfVolumeWithListFocus, MediaKey(Qt::Key_VolumeUp), Volume(0.55)});
+  ways.push_back(
+      {"VolumeDown_Key", HalfVolumeWithListFocus, MediaKey(Qt::Key_VolumeDown), Volume(0.45)});
   ways.push_back({"ShiftF10_KeyInTheList", ShownWithEntries, Key(Qt::Key_F10, Qt::ShiftModifier),
                   MenuOpen("PopupMenu1")});
   ways.push_back({"ShiftF10_KeyOnAButton", FocusOn("TB_New"),
