@@ -400,3 +400,35 @@ TEST_F(CommandSurfaceTest, TheReleaseEndingADoubleClickIsNoSecondClick) {
 }
 
 } // namespace
+
+namespace {
+
+// Typing finds an entry by its file name as well as by its whole text; a
+// blank typed while finding is part of the name, not a play or pause.
+TEST_F(CommandSurfaceTest, TypingFindsAnEntryByItsNameOrItsPath) {
+  SetList({" /music/alpha/song one.mp3", " /music/beta/Two.mp3", " /music/gamma/three.mp3",
+           " /music/gamma/song two.mp3"},
+          0);
+  ShowWithListFocus();
+  const struct {
+    const char* typed;
+    int found;
+  } cases[] = {
+      {"t", 1},        // the name, case ignored, past the current entry
+      {"th", 2},       // keys in quick succession add up
+      {"/music/g", 2}, // the whole text: the entry found still matches
+      {"song t", 3},   // a blank while finding
+      {"zz", 0},       // nothing matches: the entry stays
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    // A key that types nothing ends the finding before.
+    QTest::keyClick(ListView(), Qt::Key_Home);
+    TakeCalls();
+    QTest::keyClicks(ListView(), QString::fromUtf8(c.typed));
+    EXPECT_EQ(TheList().ItemIndex(), c.found);
+    EXPECT_NE(player.mode, mpPlaying) << "a blank played";
+  }
+}
+
+} // namespace

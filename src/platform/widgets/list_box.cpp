@@ -1,7 +1,9 @@
 #include "platform/widgets/list_box.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 #include <utility>
 
 QSize FixedHeightDelegate::sizeHint(const QStyleOptionViewItem& option,
@@ -71,12 +73,45 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
       emit UserDoubleClicked();
     return;
   }
-  if (plain && event->key() == Qt::Key_Space) {
+  // A blank typed while finding is part of the name looked for.
+  if (plain && event->key() == Qt::Key_Space && !Finding()) {
     emit UserPressedSpace();
     return;
   }
+  if (event->text().isEmpty() || !event->text().at(0).isPrint())
+    typed_.clear();
   const int before = SelectedRow();
   QListView::keyPressEvent(event);
   if (SelectedRow() != before && SelectedRow() >= 0)
     emit UserSelected();
+}
+
+bool ListBox::Finding() const {
+  return !typed_.isEmpty() && lastTyped_.isValid() &&
+         lastTyped_.elapsed() <= QApplication::keyboardInputInterval();
+}
+
+void ListBox::keyboardSearch(const QString& text) {
+  if (text.isEmpty() || model() == nullptr)
+    return;
+  if (!Finding())
+    typed_.clear();
+  lastTyped_.start();
+  // A first key looks past the current entry; more keys refine the entry
+  // found, which may still match.
+  const int count = model()->rowCount();
+  const int current = std::max(currentIndex().row(), 0);
+  const int from = typed_.isEmpty() ? current + 1 : current;
+  typed_ += text;
+  for (int step = 0; step < count; ++step) {
+    const int row = (from + step) % count;
+    const QString entry = model()->index(row, 0).data().toString().trimmed();
+    const QString name = entry.mid(entry.lastIndexOf(u'/') + 1);
+    if (name.startsWith(typed_, Qt::CaseInsensitive) ||
+        entry.startsWith(typed_, Qt::CaseInsensitive)) {
+      const QModelIndex found = model()->index(row, 0);
+      setCurrentIndex(found);
+      return;
+    }
+  }
 }

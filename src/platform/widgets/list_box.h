@@ -2,7 +2,9 @@
 
 #include "platform/playlist.h"
 
+#include <QElapsedTimer>
 #include <QListView>
+#include <QString>
 #include <QStyledItemDelegate>
 
 // Draws the items at one fixed line height.
@@ -38,10 +40,17 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Typing finds the next entry whose file name, or whose whole text, begins
+  // with what was typed (case ignored); keys typed in quick succession add
+  // up, and any key that types nothing ends the finding.
+  void keyboardSearch(const QString& text) override;
 
 private:
   int SelectedRow() const;
+  bool Finding() const;
 
   FixedHeightDelegate delegate_;
   bool releaseEndsDoubleClick_ = false;
+  QString typed_;
+  QElapsedTimer lastTyped_;
 };
