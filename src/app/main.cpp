@@ -28,15 +28,20 @@ bool IsInstalled() {
   return !std::filesystem::exists(ProgramDirectory() / MDK_FIRST_COPY_MODULE, ignored);
 }
 
+HandOffPlaces Places(const std::string& runtimeDirectory) {
+  const std::string programDirectory = ProgramDirectory().native();
+  return {ProgramDirectoryServesHandOffs(programDirectory, IsInstalled()) ? programDirectory : "",
+          RuntimeHandOffDirectory(runtimeDirectory)};
+}
+
 int SecondLaunch(const std::vector<std::string>& paths, const std::string& runtimeDirectory) {
   std::error_code ignored;
   const std::string currentDirectory = std::filesystem::current_path(ignored).native();
-  const std::string programDirectory = ProgramDirectory().native();
-  return RunSecondLaunch(
-      paths,
-      {ProgramDirectoryServesHandOffs(programDirectory, IsInstalled()) ? programDirectory : "",
-       RuntimeHandOffDirectory(runtimeDirectory)},
-      currentDirectory, std::cerr);
+  return RunSecondLaunch(paths, Places(runtimeDirectory), currentDirectory, std::cerr);
+}
+
+int TransportLaunch(const std::string& command, const std::string& runtimeDirectory) {
+  return RunTransportLaunch(command, Places(runtimeDirectory), std::cerr);
 }
 
 std::filesystem::path FirstCopyModulePath() {
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
   static char ownName[] = "mellowdeck";
   char* programName = argc > 0 ? argv[0] : ownName;
   const CommandLine line = ParseCommandLine({argv + std::min(argc, 1), argv + argc});
-  if (line.action != CommandLine::Action::Play) {
+  if (line.action == CommandLine::Action::Help || line.action == CommandLine::Action::Version) {
     std::cout << (line.action == CommandLine::Action::Help ? UsageText() : VersionText());
     std::cout.flush();
     return std::cout ? 0 : 1;
@@ -93,6 +98,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   InstanceLock lock(InstanceLockPath(runtime.path));
+  if (line.action == CommandLine::Action::Transport) {
+    if (lock.GetState() == InstanceLock::State::HeldElsewhere)
+      return TransportLaunch(line.command, runtime.path);
+    std::cerr << "mellowdeck: no player is running\n";
+    return 1;
+  }
   if (lock.GetState() == InstanceLock::State::HeldElsewhere)
     return SecondLaunch(line.paths, runtime.path);
   return FirstCopy(programName, line.paths, lock);

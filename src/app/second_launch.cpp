@@ -30,3 +30,15 @@ int RunSecondLaunch(const std::vector<std::string>& arguments, const HandOffPlac
            places.fallbackDirectory);
   return 1;
 }
+
+int RunTransportLaunch(const std::string& command, const HandOffPlaces& places,
+                       std::ostream& errors) {
+  CLibraryRandom random;
+  if (WriteHandOffFile(kHandOffCommandMark + command, places, random))
+    return 0;
+  errors << "mellowdeck: could not hand the command over to the running player: no hand-off "
+            "file could be written in "
+         << (places.programDirectory.empty() ? "" : places.programDirectory + " or ")
+         << places.fallbackDirectory << '\n';
+  return 1;
+}

@@ -1,10 +1,13 @@
 #include "control/player_controller.h"
 
+#include "control/command_table.h"
 #include "platform/current_directory_scope.h"
 #include "platform/log_categories.h"
 #include "platform/mdk_error.h"
+#include "rules/handoff_files.h"
 
 #include <QFile>
+#include <utility>
 
 void PlayerController::SetHandOffWatched(std::function<bool(const QString& directory)> watched) {
   handOffWatched_ = std::move(watched);
@@ -37,11 +40,33 @@ bool PlayerController::CollectHandOffFiles() {
     // over resolves against it; the scope restores the caller's on every road.
     const CurrentDirectoryScope inProgramDirectory(
         QFile::encodeName(programDirectory_).toStdString());
-    TakeHandedFiles(std::move(scan.entries));
+    TakeHandOffs(std::move(scan.entries));
   }
   if (!scan.problems.empty())
     throw MdkError(scan.problems.join('\n').toLocal8Bit().toStdString());
   return settled;
+}
+
+// Files and the commands of launches with a transport option, in the order
+// they were handed over: the files between two commands as one batch.
+void PlayerController::TakeHandOffs(std::vector<QByteArray> entries) {
+  std::vector<QByteArray> files;
+  for (QByteArray& entry : entries) {
+    if (!entry.startsWith(kHandOffCommandMark)) {
+      files.push_back(std::move(entry));
+      continue;
+    }
+    if (!files.empty())
+      TakeHandedFiles(std::exchange(files, {}));
+    const CommandRow* row = RowOfRemoteMethod(entry.mid(1).toStdString());
+    if (row == nullptr) {
+      qCDebug(HandOffLog) << "a hand-off asked for an unknown command:" << entry.mid(1);
+      continue;
+    }
+    RunIfAllowed(row->command);
+  }
+  if (!files.empty())
+    TakeHandedFiles(std::move(files));
 }
 
 // Taken one by one, each file would stop the one before it and open itself,

@@ -180,6 +180,7 @@ private:
   void Announce(Display next);
   void WakePoll();
   bool CollectHandOffFiles();
+  void TakeHandOffs(std::vector<QByteArray> entries);
   bool PlayStepFrom(int step, std::vector<PendingStep>& pending);
   StepOutcome PlaySelected();
   void SelectInOrder(int step);

@@ -13,5 +13,11 @@ inline constexpr std::string_view kHandOffSuffix = ".tmp";
 // and reading it would hold up the player.
 inline constexpr std::size_t kHandOffFileLimit = 16 * 1024 * 1024;
 
+// A hand-off whose content is this byte and a command's name (its remote
+// method: "Next") carries that command for the running copy instead of files.
+// No argument begins with it: a second launch makes every relative one
+// absolute.
+inline constexpr char kHandOffCommandMark = '\x01';
+
 std::string HandOffName(int number);
 bool IsHandOffName(std::string_view name);

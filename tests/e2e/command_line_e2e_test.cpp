@@ -48,6 +48,7 @@ TEST_F(CommandLineEndToEnd, HelpAndVersionPrintAndEndWithZeroWhetherACopyRunsOrN
       if (c.help) {
         EXPECT_TRUE(output.startsWith("Usage: mellowdeck ")) << output.toStdString();
         EXPECT_TRUE(output.contains("--version"));
+        EXPECT_TRUE(output.contains("--play-pause") && output.contains("--previous"));
       } else {
         EXPECT_EQ(output, "mellowdeck 4.0\n");
       }
@@ -55,6 +56,19 @@ TEST_F(CommandLineEndToEnd, HelpAndVersionPrintAndEndWithZeroWhetherACopyRunsOrN
       EXPECT_TRUE(NoHandOffFilesLeft()) << "something was handed over";
       EXPECT_FALSE(QFileInfo::exists(fallbackDir)) << "a first copy started";
     }
+  }
+}
+
+// With no player running, a transport option says so and starts none.
+TEST_F(CommandLineEndToEnd, ATransportOptionWithoutARunningPlayerSaysSoAndEndsWithOne) {
+  for (const char* option : {"--next", "--play-pause", "--stop"}) {
+    SCOPED_TRACE(option);
+    const auto process = Launch({QString::fromLatin1(option), QStringLiteral("a.wav")});
+    ASSERT_TRUE(process->waitForFinished(10000)) << "it started a window";
+    EXPECT_EQ(process->exitCode(), 1);
+    EXPECT_EQ(process->readAllStandardError(), "mellowdeck: no player is running\n");
+    EXPECT_TRUE(NoHandOffFilesLeft()) << "something was handed over";
+    EXPECT_FALSE(QFileInfo::exists(fallbackDir)) << "a first copy started";
   }
 }
 

@@ -167,6 +167,47 @@ TEST_F(HandOffToTheRunningCopy, ALaunchsFolderAndFileAddressAreTheirFiles) {
   EXPECT_TRUE(Plays(workingDir + QStringLiteral("/album/a.wav")));
 }
 
+// The transport options drive the running copy as its media controls do,
+// each ending with 0 once the copy has the command.
+TEST_F(HandOffToTheRunningCopy, TransportOptionsDriveTheRunningCopy) {
+  StartFirstCopy();
+  const QStringList samples = Samples({"a.wav", "b.wav"});
+  EXPECT_EQ(SecondLaunch(samples), 1);
+  ASSERT_TRUE(Plays(samples[1]));
+  const auto status = [this](const char* wanted) {
+    return [this, wanted] {
+      return WaitFor([&] {
+        const QDBusMessage reply =
+            Call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                 {kPlayer, QStringLiteral("PlaybackStatus")});
+        return reply.arguments().value(0).value<QDBusVariant>().variant().toString() ==
+               QLatin1String(wanted);
+      });
+    };
+  };
+  const struct {
+    const char* option;
+    std::function<bool()> shown;
+  } steps[] = {
+      {"--previous", [&] { return bool(Plays(samples[0])); }},
+      {"--play-pause", status("Paused")},
+      {"--play", status("Playing")},
+      {"--pause", status("Paused")},
+      {"--play-pause", status("Playing")},
+      {"--next", [&] { return bool(Plays(samples[1])); }},
+      {"--stop", status("Stopped")},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.option);
+    const auto launch = Launch({QString::fromLatin1(step.option)});
+    ASSERT_TRUE(launch->waitForFinished(10000));
+    EXPECT_EQ(launch->exitCode(), 0);
+    EXPECT_EQ(launch->readAllStandardError(), "");
+    EXPECT_TRUE(step.shown());
+  }
+  EXPECT_EQ(firstCopy->state(), QProcess::Running);
+}
+
 // Left alone, the first copy's status poll comes to rest; a file handed over
 // then is still taken the moment it arrives, with no tick left to find it.
 TEST_F(HandOffToTheRunningCopy, AFirstCopyLeftIdleTakesALaterLaunchsFileAtOnce) {
