@@ -4,13 +4,63 @@
 #include "platform/resources.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <chrono>
+
+namespace {
+
+// How long the pointer stays over a picture in full screen once it stops.
+constexpr std::chrono::milliseconds kPointerIdle{2000};
+
+} // namespace
 
 VideoWindow::VideoWindow(const QString& title) {
   InitResources();
   setTitle(title);
   setIcon(PictureIcon(QStringLiteral(":/icons/mainicon")));
+  pointerIdle_.setSingleShot(true);
+  pointerIdle_.setInterval(kPointerIdle);
+  QObject::connect(&pointerIdle_, &QTimer::timeout, this, [this] {
+    if (windowStates() & Qt::WindowFullScreen)
+      setCursor(Qt::BlankCursor);
+  });
+}
+
+void VideoWindow::SetFullScreen(bool on) {
+  setWindowStates(on ? Qt::WindowFullScreen : Qt::WindowNoState);
+  ShowPointer();
+}
+
+void VideoWindow::ShowPointer() {
+  unsetCursor();
+  if (windowStates() & Qt::WindowFullScreen)
+    pointerIdle_.start();
+  else
+    pointerIdle_.stop();
+}
+
+void VideoWindow::keyPressEvent(QKeyEvent* event) {
+  const bool full = windowStates() & Qt::WindowFullScreen;
+  if (event->key() == Qt::Key_F || event->key() == Qt::Key_F11)
+    SetFullScreen(!full);
+  else if (event->key() == Qt::Key_Escape && full)
+    SetFullScreen(false);
+  else
+    QRasterWindow::keyPressEvent(event);
+}
+
+void VideoWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton)
+    SetFullScreen(!(windowStates() & Qt::WindowFullScreen));
+}
+
+void VideoWindow::mouseMoveEvent(QMouseEvent* event) {
+  ShowPointer();
+  QRasterWindow::mouseMoveEvent(event);
 }
 
 void VideoWindow::ShowFrame(const QImage& frame, QSize displaySize) {
@@ -34,6 +84,7 @@ void VideoWindow::ShowFrame(const QImage& frame, QSize displaySize) {
 }
 
 void VideoWindow::Retire() {
+  SetFullScreen(false);
   hide();
   frame_ = QImage();
   dismissed_ = false;

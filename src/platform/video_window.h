@@ -4,6 +4,7 @@
 #include <QRasterWindow>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
 // The top-level window a video plays in: one of the program's own windows,
 // so that it carries the program's class, app id and icon, titled with the
@@ -16,15 +17,25 @@ public:
   // its pixel aspect). The first frame sizes the window and shows it, unless
   // the user has closed the window since it was last retired.
   void ShowFrame(const QImage& frame, QSize displaySize);
-  // Hides the window and lets go of its frame; the next frame shows it again.
+  // Hides the window, out of full screen, and lets go of its frame; the next
+  // frame shows it again.
   void Retire();
 
 protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // F, F11 and a double-click switch full screen on and off; Esc leaves it.
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // In full screen the pointer hides over a still picture.
+  void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+  void SetFullScreen(bool on);
+  void ShowPointer();
+
   QImage frame_;
+  QTimer pointerIdle_;
   QSize displaySize_;
   bool sized_ = false;
   // Closed by the user: the media plays on, and its frames must not pull the

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
@@ -53,8 +54,10 @@ TEST_P(VideoWindow, ShowsAndGoesAsTheMediaPlaysAndStops) {
                                                QRegularExpression::MultilineOption);
   EXPECT_TRUE(run.passed) << QString(run.output).remove(protocolLine).toStdString();
   if (GetParam() == DisplayServer::Kind::Wayland) {
-    for (const QString& request : {QStringLiteral("set_app_id(\"mellowdeck\")"),
-                                   QStringLiteral("set_title(\"%1\")").arg(kClipName)}) {
+    for (const QString& request :
+         {QStringLiteral("set_app_id(\"mellowdeck\")"),
+          QStringLiteral("set_title(\"%1\")").arg(kClipName), QStringLiteral("set_fullscreen("),
+          QStringLiteral("unset_fullscreen(")}) {
       const QRegularExpression sent(QStringLiteral("xdg_toplevel@\\d+\\.") +
                                     QRegularExpression::escape(request));
       EXPECT_TRUE(run.output.contains(sent)) << request.toStdString() << " never reached weston";
@@ -245,6 +248,51 @@ TEST_F(VideoWindowOnDisplay, GoesWhenTheMediaStopsOrCloses) {
     ASSERT_TRUE(again) << "played again, the video got no window";
     EXPECT_EQ(again->title.toStdString(), ending.playedNext.toStdString());
   }
+}
+
+// F, F11 and a double-click switch full screen on and off, Esc leaves it,
+// the pointer hides over the picture in full screen and comes back with the
+// mouse, and the end of the video leaves full screen with it.
+TEST_F(VideoWindowOnDisplay, FullScreenComesAndGoesAndEndsWithTheVideo) {
+  GstMediaPlayer player;
+  player.SetFileName(clip_);
+  ASSERT_NO_THROW(player.Open());
+  player.Play();
+  const std::optional<Shown> shown = WaitForOneWindow();
+  ASSERT_TRUE(shown) << "no window came up for the video";
+  QWindow* window = shown->window;
+  // A still picture, which the short clip's end would not take away.
+  player.Pause();
+  const auto full = [window] { return bool(window->windowStates() & Qt::WindowFullScreen); };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    bool full;
+  } steps[] = {
+      {"F", [window] { QTest::keyClick(window, Qt::Key_F); }, true},
+      {"F11", [window] { QTest::keyClick(window, Qt::Key_F11); }, false},
+      {"double-click", [window] { QTest::mouseDClick(window, Qt::LeftButton); }, true},
+      {"Esc", [window] { QTest::keyClick(window, Qt::Key_Escape); }, false},
+      {"Esc again", [window] { QTest::keyClick(window, Qt::Key_Escape); }, false},
+      {"F11", [window] { QTest::keyClick(window, Qt::Key_F11); }, true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_TRUE(WaitFor([&] { return full() == step.full; }));
+  }
+  // Under Wayland the compositor decides whether the window stays full screen
+  // (the headless weston here hands it back its normal state; the request
+  // itself is checked in the protocol log), and the pointer hides only while
+  // it does.
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    EXPECT_TRUE(WaitFor([&] { return window->cursor().shape() == Qt::BlankCursor; }, 10000));
+    QTest::mouseMove(window, QPoint(5, 5));
+    EXPECT_NE(window->cursor().shape(), Qt::BlankCursor);
+  }
+  player.Stop();
+  player.Close();
+  EXPECT_TRUE(WaitFor([&] { return ShownWindows().empty(); }, 10000));
 }
 
 // Frames keep coming after the user closed the window; they must not bring
