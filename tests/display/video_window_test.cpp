@@ -145,6 +145,14 @@ protected:
     return QFile::encodeName(path).toStdString();
   }
 
+  // The clip playing, and the window it came up in.
+  std::optional<Shown> PlayClip(GstMediaPlayer& player) {
+    player.SetFileName(clip_);
+    EXPECT_NO_THROW(player.Open());
+    player.Play();
+    return WaitForOneWindow();
+  }
+
   QTemporaryDir dir_;
   std::string clip_;
   std::string nextClip_;
@@ -255,10 +263,7 @@ TEST_F(VideoWindowOnDisplay, GoesWhenTheMediaStopsOrCloses) {
 // mouse, and the end of the video leaves full screen with it.
 TEST_F(VideoWindowOnDisplay, FullScreenComesAndGoesAndEndsWithTheVideo) {
   GstMediaPlayer player;
-  player.SetFileName(clip_);
-  ASSERT_NO_THROW(player.Open());
-  player.Play();
-  const std::optional<Shown> shown = WaitForOneWindow();
+  const std::optional<Shown> shown = PlayClip(player);
   ASSERT_TRUE(shown) << "no window came up for the video";
   QWindow* window = shown->window;
   // A still picture, which the short clip's end would not take away.
@@ -299,10 +304,7 @@ TEST_F(VideoWindowOnDisplay, FullScreenComesAndGoesAndEndsWithTheVideo) {
 // it back while the clip plays on.
 TEST_F(VideoWindowOnDisplay, AWindowTheUserClosedStaysClosed) {
   GstMediaPlayer player;
-  player.SetFileName(clip_);
-  ASSERT_NO_THROW(player.Open());
-  player.Play();
-  const std::optional<Shown> shown = WaitForOneWindow();
+  const std::optional<Shown> shown = PlayClip(player);
   ASSERT_TRUE(shown) << "no window came up for the video";
   shown->window->close();
   bool cameBack = false;
