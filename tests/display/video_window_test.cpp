@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -281,10 +282,17 @@ TEST_F(VideoWindowOnDisplay, FullScreenComesAndGoesAndEndsWithTheVideo) {
       {"Esc again", [window] { QTest::keyClick(window, Qt::Key_Escape); }, false},
       {"F11", [window] { QTest::keyClick(window, Qt::Key_F11); }, true},
   };
+  // Qt on Wayland asks the compositor only for a change from the state the
+  // compositor last confirmed, so the first switch waits for that
+  // confirmation (the window takes the screen's size); without it F11 could
+  // ask for nothing and the protocol log below would miss the request.
+  const auto confirmed = [window] { return OnX11() || window->size() == window->screen()->size(); };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
     step.act();
     EXPECT_TRUE(WaitFor([&] { return full() == step.full; }));
+    if (&step == &steps[0])
+      EXPECT_TRUE(WaitFor(confirmed, 10000)) << "the compositor never confirmed full screen";
   }
   // Under Wayland the compositor decides whether the window stays full screen
   // (the headless weston here hands it back its normal state; the request
