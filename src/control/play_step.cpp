@@ -8,16 +8,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
-
-// A step that is waiting for something it started to finish: a random draw
-// waiting for the entry it tried, or a failed open waiting for its retry.
-struct PlayerController::PendingStep {
-  bool isRetry = false;
-  int fallbackPosition = 0;
-  int triesLeft = PlayerState::kDrawTries;
-  bool inFallback = false;
-};
 
 void PlayerController::SelectInOrder(int step) {
   const int count = list_.Count();
@@ -57,33 +52,138 @@ PlayerController::StepOutcome PlayerController::PlaySelected() {
   }
   PrepareContinuationAfter(index, true);
   player_.SetFileName(fileName.toStdString());
-  ui_.BeginBusy();
+  const std::optional<StepOutcome> ended = BeginOpenOf({index, entry, true});
+  if (!ended) {
+    // Carried out once the media is ready.
+    player_.Play();
+    return StepOutcome::Opening;
+  }
+  if (*ended == StepOutcome::Opened && player_.Error() == 0)
+    player_.Play();
+  return *ended;
+}
+
+// Every open the controller makes starts here: an open still under way is
+// dropped with the step that waits for it, since the media layer closes it.
+std::optional<PlayerController::StepOutcome>
+PlayerController::BeginOpenOf(const OpeningEntry& what) {
+  if (opening_ && opening_->forStep)
+    ui_.EndBusy();
+  DropWaitingStep();
+  opening_ = what;
+  if (what.forStep)
+    ui_.BeginBusy();
+  mediaIsCurrent_ = what.forStep;
+  beginningOpen_ = true;
+  endedAtOnce_.reset();
   try {
-    player_.Open();
-    mediaIsCurrent_ = true;
-    state_.SetTags(player_.Tags());
-    if (player_.Error() == 0)
-      player_.Play();
+    player_.BeginOpen();
+  } catch (...) {
+    beginningOpen_ = false;
+    return EndOfOpen(std::current_exception());
+  }
+  beginningOpen_ = false;
+  if (endedAtOnce_)
+    return EndOfOpen(*std::exchange(endedAtOnce_, std::nullopt));
+  return std::nullopt;
+}
+
+// What the end of an open means for its entry: a failed file is marked, and
+// that mark is the whole report; a failed output is not the file's fault and
+// goes on to the step, as does a fault of the program's own.
+PlayerController::StepOutcome PlayerController::EndOfOpen(std::exception_ptr failure) {
+  const std::optional<OpeningEntry> opened = std::exchange(opening_, std::nullopt);
+  if (!opened)
+    return StepOutcome::Opened;
+  if (!failure) {
+    if (opened->forStep) {
+      state_.SetTags(player_.Tags());
+      ui_.EndBusy();
+    }
+    return StepOutcome::Opened;
+  }
+  try {
+    std::rethrow_exception(failure);
   } catch (const MdkOutputError&) {
-    // Not the file's fault: the entry stays as it is, and the step gives up.
+    if (!opened->forStep)
+      return MarkFailed(*opened);
+    // The entry stays as it is, and the step gives up.
     state_.SetTray(TrayState::Stopped);
     ui_.EndBusy();
     throw;
   } catch (const MdkError&) {
-    // The marked entry is the whole report: a failed open shows no message.
+    if (!opened->forStep)
+      return MarkFailed(*opened);
     state_.SetTags({});
-    list.SetItem(list.ItemIndex(), FailedForm(list.Item(list.ItemIndex())));
+    MarkFailed(*opened);
     state_.SetTray(TrayState::Stopped);
     return StepOutcome::Failed;
   } catch (...) {
-    // A fault of the program's own goes on to the error box; the file is not
-    // to blame, and the busy cursor must not outlive the step.
-    state_.SetTray(TrayState::Stopped);
-    ui_.EndBusy();
+    // The file is not to blame, and the busy cursor must not outlive the step.
+    if (opened->forStep) {
+      state_.SetTray(TrayState::Stopped);
+      ui_.EndBusy();
+    }
     throw;
   }
-  ui_.EndBusy();
-  return StepOutcome::Opened;
+}
+
+// The entry is found where it was when its open began, or, when the list
+// changed while it opened, where it is now.
+PlayerController::StepOutcome PlayerController::MarkFailed(const OpeningEntry& opened) {
+  int index = opened.index;
+  if (index >= list_.Count() || list_.Item(index) != opened.entry) {
+    const std::vector<QByteArray>& items = list_.Items();
+    const auto found = std::find(items.begin(), items.end(), opened.entry);
+    index = found == items.end() ? -1 : int(found - items.begin());
+  }
+  if (index >= 0)
+    list_.SetItem(index, FailedForm(opened.entry));
+  return StepOutcome::Failed;
+}
+
+// Called from the event loop when an open that did not end at once ends.
+void PlayerController::OpenEnded(std::exception_ptr failure) {
+  if (!opening_)
+    return;
+  if (!opening_->forStep || !waitingStep_) {
+    // Nobody waits to go on: the entry is marked, and the step that began
+    // it was stopped meanwhile.
+    const bool forStep = opening_->forStep;
+    try {
+      const StepOutcome outcome = EndOfOpen(failure);
+      if (forStep && outcome == StepOutcome::Failed)
+        ui_.EndBusy();
+      if (forStep && outcome == StepOutcome::Opened)
+        ReportOutputNotice();
+    } catch (const MdkOutputError& error) {
+      ReportOutputFailure(QString::fromLocal8Bit(error.what()));
+    }
+    return;
+  }
+  StepMachine machine = std::move(*std::exchange(waitingStep_, std::nullopt));
+  machine.openEnded = failure;
+  RunStep(machine);
+}
+
+// A step that waits for an open is dropped; the open itself goes on.
+void PlayerController::DropWaitingStep() {
+  if (const std::optional<StepMachine> machine = std::exchange(waitingStep_, std::nullopt))
+    EndRetryCursors(*machine);
+}
+
+// Each retry waiting on the stack holds up a busy cursor of its own.
+void PlayerController::EndRetryCursors(const StepMachine& machine) {
+  for (const PendingStep& waiting : machine.pending)
+    if (waiting.isRetry)
+      ui_.EndBusy();
+}
+
+bool PlayerController::PlayStep(int step) {
+  DropWaitingStep();
+  StepMachine machine;
+  machine.nextStep = step;
+  return RunStep(machine);
 }
 
 // The step's nested calls (a draw trying an entry, a failed open retrying the
@@ -92,75 +192,74 @@ PlayerController::StepOutcome PlayerController::PlaySelected() {
 // and results is that of the nested calls. The list shows the step's marks
 // and scrolls to its selection once, when the step ends, so that a run of
 // failing entries costs time in proportion to its length.
-bool PlayerController::PlayStep(int step) {
+bool PlayerController::RunStep(StepMachine& machine) {
   const Playlist::UpdateBatch batch(list_);
-  std::vector<PendingStep> pending;
-  // Each retry waiting on the stack holds up a busy cursor of its own.
-  const auto restoreRetryCursors = [this, &pending] {
-    for (const PendingStep& waiting : pending)
-      if (waiting.isRetry)
-        ui_.EndBusy();
-  };
   try {
-    return PlayStepFrom(step, pending);
+    return StepOn(machine);
   } catch (const MdkOutputError& error) {
     // Every file would fail the same way: no retry and no further draw.
-    restoreRetryCursors();
+    EndRetryCursors(machine);
     ReportOutputFailure(QString::fromLocal8Bit(error.what()));
     return false;
   } catch (...) {
-    restoreRetryCursors();
+    EndRetryCursors(machine);
     throw;
   }
 }
 
-bool PlayerController::PlayStepFrom(int step, std::vector<PendingStep>& pending) {
-  bool result = false;
-  bool haveResult = false;
-  bool startStep = true;
-  int nextStep = step;
-
+bool PlayerController::StepOn(StepMachine& machine) {
   for (;;) {
-    if (startStep) {
-      startStep = false;
-      if (nextStep > 0 && state_.RandomPlay()) {
+    std::optional<StepOutcome> outcome;
+    if (machine.openEnded) {
+      outcome = EndOfOpen(*std::exchange(machine.openEnded, std::nullopt));
+    } else if (machine.startStep) {
+      machine.startStep = false;
+      if (machine.nextStep > 0 && state_.RandomPlay()) {
         const int first = state_.BeginRandomStep(repeatDraws_);
-        pending.push_back({.fallbackPosition = first});
-        haveResult = false;
+        machine.pending.push_back({.fallbackPosition = first});
+        machine.haveResult = false;
       } else {
-        SelectInOrder(nextStep);
-        const StepOutcome outcome = lastOutcome_ = PlaySelected();
-        if (outcome == StepOutcome::Opened)
-          ReportOutputNotice();
-        if (outcome == StepOutcome::Failed && state_.ContinuousPlay()) {
-          pending.push_back({.isRetry = true});
-          nextStep = 1;
-          startStep = true;
-          continue;
+        SelectInOrder(machine.nextStep);
+        outcome = lastOutcome_ = PlaySelected();
+        if (*outcome == StepOutcome::Opening) {
+          // The rest of the step waits for the open to end.
+          waitingStep_ = std::move(machine);
+          return true;
         }
-        if (outcome == StepOutcome::Failed)
-          ui_.EndBusy();
-        result = outcome == StepOutcome::Opened || outcome == StepOutcome::NothingSelected;
-        haveResult = true;
       }
     }
+    if (outcome) {
+      lastOutcome_ = *outcome;
+      if (*outcome == StepOutcome::Opened)
+        ReportOutputNotice();
+      if (*outcome == StepOutcome::Failed && state_.ContinuousPlay()) {
+        machine.pending.push_back({.isRetry = true});
+        machine.nextStep = 1;
+        machine.startStep = true;
+        continue;
+      }
+      if (*outcome == StepOutcome::Failed)
+        ui_.EndBusy();
+      machine.result = *outcome == StepOutcome::Opened || *outcome == StepOutcome::NothingSelected;
+      machine.haveResult = true;
+    }
 
-    if (pending.empty())
-      return result;
-    PendingStep& top = pending.back();
+    if (machine.pending.empty())
+      return machine.result;
+    PendingStep& top = machine.pending.back();
     if (top.isRetry) {
       // Whatever the retry gave, the step whose open failed ends with false.
       ui_.EndBusy();
-      pending.pop_back();
-      result = false;
-      haveResult = true;
+      machine.pending.pop_back();
+      machine.result = false;
+      machine.haveResult = true;
       continue;
     }
-    if (haveResult) {
-      haveResult = false;
-      if (top.inFallback || result) {
-        pending.pop_back();
-        haveResult = true;
+    if (machine.haveResult) {
+      machine.haveResult = false;
+      if (top.inFallback || machine.result) {
+        machine.pending.pop_back();
+        machine.haveResult = true;
         continue;
       }
     }
@@ -169,7 +268,7 @@ bool PlayerController::PlayStepFrom(int step, std::vector<PendingStep>& pending)
       top.inFallback = true;
       state_.FallBackTo(top.fallbackPosition);
     }
-    nextStep = 0;
-    startStep = true;
+    machine.nextStep = 0;
+    machine.startStep = true;
   }
 }

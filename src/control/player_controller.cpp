@@ -48,6 +48,13 @@ PlayerController::PlayerController(const ControllerPlatform& platform, UiEffects
   player_.OnContinued = [this](const std::string& fileName) {
     Perform([this, fileName] { TakeContinuation(QByteArray::fromStdString(fileName)); });
   };
+  player_.OnOpened = [this](std::exception_ptr failure) {
+    if (beginningOpen_) {
+      endedAtOnce_ = std::move(failure);
+      return;
+    }
+    Perform([this, failure] { OpenEnded(failure); });
+  };
   player_.OnTagsChanged = [this] {
     if (mediaIsCurrent_)
       state_.SetTags(player_.Tags());
@@ -71,6 +78,7 @@ PlayerController::~PlayerController() {
   Finish();
   player_.OnEnded = nullptr;
   player_.OnContinued = nullptr;
+  player_.OnOpened = nullptr;
   player_.OnTagsChanged = nullptr;
   player_.OnGivenUp = nullptr;
 }
@@ -146,6 +154,7 @@ void PlayerController::Finish() {
   if (std::exchange(finished_, true))
     return;
   poll_->stop();
+  DropWaitingStep();
   try {
     StopPlayback();
     player_.Close();

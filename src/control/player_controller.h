@@ -11,7 +11,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class MediaPlayer;
@@ -162,8 +164,34 @@ signals:
 
 private:
   void RunNow(Command command);
-  struct PendingStep;
-  enum class StepOutcome { Opened, NothingSelected, Refused, Failed };
+  enum class StepOutcome { Opened, Opening, NothingSelected, Refused, Failed };
+  // A step that is waiting for something it started to finish: a random draw
+  // waiting for the entry it tried, or a failed open waiting for its retry.
+  struct PendingStep {
+    bool isRetry = false;
+    int fallbackPosition = 0;
+    int triesLeft = PlayerState::kDrawTries;
+    bool inFallback = false;
+  };
+  // A step taken so far: the draws and retries waiting on the stack, what the
+  // last try gave, and what comes next. A step that waits for an open is kept
+  // as it stands and goes on when the open ends.
+  struct StepMachine {
+    std::vector<PendingStep> pending;
+    bool result = false;
+    bool haveResult = false;
+    bool startStep = true;
+    int nextStep = 0;
+    // The end of the open the step waited for, to go on from.
+    std::optional<std::exception_ptr> openEnded;
+  };
+  // The entry an open was begun for, and whether a step began it (which
+  // shows the busy cursor, makes the entry current and starts it).
+  struct OpeningEntry {
+    int index = -1;
+    QByteArray entry;
+    bool forStep = false;
+  };
 
   void RefreshStates();
   // Tells the media layer which file continuous play goes on with, so that
@@ -181,8 +209,15 @@ private:
   void WakePoll();
   bool CollectHandOffFiles();
   void TakeHandOffs(std::vector<QByteArray> entries);
-  bool PlayStepFrom(int step, std::vector<PendingStep>& pending);
+  bool RunStep(StepMachine& machine);
+  bool StepOn(StepMachine& machine);
+  void DropWaitingStep();
+  void EndRetryCursors(const StepMachine& machine);
   StepOutcome PlaySelected();
+  std::optional<StepOutcome> BeginOpenOf(const OpeningEntry& what);
+  StepOutcome EndOfOpen(std::exception_ptr failure);
+  StepOutcome MarkFailed(const OpeningEntry& opened);
+  void OpenEnded(std::exception_ptr failure);
   void SelectInOrder(int step);
   void DeleteEveryEntry(const QByteArray& text);
   void ReportOutputFailure(const QString& message);
@@ -222,4 +257,10 @@ private:
   // shown, or one that a click on the list opened without making it current.
   bool mediaIsCurrent_ = false;
   StepOutcome lastOutcome_ = StepOutcome::NothingSelected;
+  // The open under way in the media layer, and the step waiting for it.
+  std::optional<OpeningEntry> opening_;
+  std::optional<StepMachine> waitingStep_;
+  // While BeginOpen runs: an open that ends before it returns is taken there.
+  bool beginningOpen_ = false;
+  std::optional<std::exception_ptr> endedAtOnce_;
 };

@@ -4,7 +4,10 @@
 #include "platform/media_player.h"
 #include "rules/entry_rules.h"
 
+// A step waiting for its open goes no further: a failure of that open
+// marks its entry and plays nothing else.
 void PlayerController::StopPlayback() {
+  DropWaitingStep();
   if (player_.Mode() == mpPlaying || player_.Mode() == mpPaused) {
     state_.SetTray(TrayState::Stopped);
     player_.Stop();
@@ -64,18 +67,13 @@ void PlayerController::OpenSelected() {
     return;
   }
   player_.SetFileName(FileNameForListClick(entry).toStdString());
-  mediaIsCurrent_ = false;
-  try {
-    player_.Open();
-  } catch (const MdkError&) {
-    // Marked, not reported: the rewritten entry is the report.
-    const int selected = list_.ItemIndex();
-    if (selected >= 0)
-      list_.SetItem(selected, FailedForm(list_.Item(selected)));
-  }
+  // A failure is marked, not reported: the rewritten entry is the report.
+  BeginOpenOf({index, entry, false});
 }
 
 void PlayerController::KeyReleased(int key) {
-  if (key == Qt::Key_Escape)
-    player_.Stop();
+  if (key != Qt::Key_Escape)
+    return;
+  DropWaitingStep();
+  player_.Stop();
 }

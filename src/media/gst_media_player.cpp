@@ -8,6 +8,7 @@
 #include "media/detail/midi_synth.h"
 #include "media/detail/open_ahead.h"
 #include "media/detail/opening.h"
+#include "media/detail/pending_open.h"
 #include "media/detail/preroll.h"
 #include "media/detail/sinks.h"
 #include "media/detail/stall_watch.h"
@@ -72,10 +73,14 @@ class GstMediaPlayer::Media {
 public:
   Media(std::chrono::milliseconds stallBound, std::function<void()> ended,
         std::function<void(const std::string&)> continued, std::function<void()> tagsChanged,
-        std::function<void(const std::string&)> givenUp)
+        std::function<void(const std::string&)> givenUp,
+        std::function<void(std::exception_ptr)> opened)
       : ended_(std::move(ended)), continued_(std::move(continued)),
         tagsChanged_(std::move(tagsChanged)), givenUp_(std::move(givenUp)),
-        stallBound_(stallBound) {}
+        opened_(std::move(opened)), stallBound_(stallBound) {
+    openBound_.setSingleShot(true);
+    QObject::connect(&openBound_, &QTimer::timeout, &openBound_, [this] { OpenStalled(); });
+  }
   ~Media() { Close(); }
   Media(const Media&) = delete;
   Media& operator=(const Media&) = delete;
@@ -83,6 +88,8 @@ public:
   void SetFileName(const std::string& fileName) { fileName_ = fileName; }
   const std::string& FileName() const { return fileName_; }
   void OpenAhead(const std::string& fileName);
+  // told: the end of the open is told through opened, not kept for Open.
+  void BeginOpen(bool told);
   void Open();
   void Play();
   void Pause();
@@ -105,7 +112,10 @@ private:
   void RequireOpen() const;
   void Adopt(GstOpening opening);
   void FinishOpen(const std::string& path, Clock::time_point started);
-  bool TakeOverAhead(const std::string& path);
+  void ConcludeOpen(unsigned number);
+  void OpenStalled();
+  void EndOpen(const GstPendingOpen& open, std::exception_ptr failure);
+  std::shared_ptr<GstAhead> TakeAhead(const std::string& path);
   void DiscardAhead();
   void GiveUpAhead(const std::shared_ptr<GstAhead>& ahead);
   // Forgets a file handed on to the playbin; true when there was one.
@@ -159,6 +169,14 @@ private:
   std::function<void(const std::string&)> continued_;
   std::function<void()> tagsChanged_;
   std::function<void(const std::string&)> givenUp_;
+  std::function<void(std::exception_ptr)> opened_;
+  // The open whose preroll runs, its number among the opens, and what it
+  // is to do once ready; the bound of the wait for it.
+  std::optional<GstPendingOpen> pendingOpen_;
+  unsigned opens_ = 0;
+  std::optional<std::int64_t> seekWhenOpen_;
+  std::exception_ptr lastOpenFailure_;
+  QTimer openBound_;
   // The bus is listened to from the open on, for the tags the outputs meet
   // while the media prerolls; the end is watched for once the open is done.
   std::atomic<bool> watching_{false};
@@ -216,80 +234,192 @@ void GstMediaPlayer::Media::OpenAhead(const std::string& fileName) {
   });
 }
 
-void GstMediaPlayer::Media::Open() {
+// The preroll runs on the call thread and the program goes on: the commands
+// given meanwhile are kept and carried out once the media is ready, and the
+// end of the open is told in the event loop (ConcludeOpen), or found out by
+// the bound (OpenStalled) when the call thread does not come back.
+void GstMediaPlayer::Media::BeginOpen(bool told) {
   EnsureGstReady();
   // Taken before Close, which would close it.
   std::shared_ptr<GstAhead> ahead = std::exchange(ahead_, nullptr);
   Close();
   ahead_ = std::move(ahead);
   error_ = kErrorFailed;
-  const Clock::time_point started = Clock::now();
-  std::string path;
+  GstPendingOpen open;
+  open.number = ++opens_;
+  open.started = Clock::now();
+  open.told = told;
   try {
-    path = ResolveMediaPath(fileName_);
+    open.path = ResolveMediaPath(fileName_);
   } catch (...) {
     DiscardAhead();
     throw;
   }
-  if (TakeOverAhead(path)) {
-    FinishOpen(path, started);
-    return;
-  }
-  tags_.Forget();
-  GstOpening opening = MakeOpening(path, GstVideoWindow::Available());
-  if (opening.window)
-    opening.window->MakeWindow(WindowTitle(path));
-  {
+  requested_ = Requested::Stopped;
+  atEnd_ = false;
+  halted_ = false;
+  reading_ = std::make_shared<GstMediaReading>();
+  const unsigned number = open.number;
+  open.result = std::make_shared<GstOpenResult>(
+      [this, number] { TellInLoop([this, number] { ConcludeOpen(number); }); });
+  const std::shared_ptr<GstOpenResult> result = open.result;
+  // The end is watched for from the preroll's end on, before the program has
+  // heard of it: a short file may end before then.
+  const auto watch = [this] { WatchForTheEnd(); };
+  open.ahead = TakeAhead(open.path);
+  if (open.ahead) {
+    // The program has said what follows by now.
+    continuation_.ProgramSpoke();
+    // Behind the preroll, on the same thread: the length is known once the
+    // open is done.
+    open.aheadReading = std::make_shared<GstMediaReading>();
+    calls_.Post([ahead = open.ahead, reading = open.aheadReading, result, watch] {
+      std::exception_ptr failure;
+      {
+        const std::lock_guard lock(ahead->mutex);
+        if (ahead->opening.pipeline != nullptr && !ahead->failure)
+          reading->ReadFrom(ahead->opening.pipeline, 0);
+        failure = ahead->failure;
+      }
+      result->Finish(failure, failure ? std::function<void()>() : watch);
+    });
+  } else {
+    tags_.Forget();
+    GstOpening opening = MakeOpening(open.path, GstVideoWindow::Available());
+    if (opening.window)
+      opening.window->MakeWindow(WindowTitle(open.path));
     // A short file is read whole while it prerolls, and the playbin asks for
     // what follows right then: the next file is prepared before the open.
     continuation_.Forget();
+    Listen(opening.pipeline);
+    open.preroll = GstPreroll{opening.pipeline, opening.sound, opening.video, open.path};
+    Adopt(std::move(opening));
+    const Clock::time_point deadline = Clock::now() + kOpenTimeout - kPrerollMargin;
+    calls_.Post([preroll = *open.preroll, deadline, reading = reading_, result, watch] {
+      std::exception_ptr failure;
+      try {
+        preroll.Run(deadline, kOpenTimeout);
+        reading->ReadFrom(preroll.pipeline, 0);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      result->Finish(failure, failure ? std::function<void()>() : watch);
+    });
   }
-  Listen(opening.pipeline);
-  const GstPreroll preroll{opening.pipeline, opening.sound, opening.video, path};
-  Adopt(std::move(opening));
-  const Clock::time_point deadline = Clock::now() + kOpenTimeout - kPrerollMargin;
-  bool answered = false;
-  try {
-    // The length is known once the open returns.
-    answered = Wait(
-        "the open",
-        [preroll, deadline, reading = reading_] {
-          preroll.Run(deadline, kOpenTimeout);
-          reading->ReadFrom(preroll.pipeline, 0);
-        },
-        kOpenTimeout);
-  } catch (...) {
-    qCDebug(MediaLog) << "preroll of" << path.c_str() << "failed -" << Failure().c_str();
-    Close();
-    throw;
+  pendingOpen_ = std::move(open);
+  openBound_.start(kOpenTimeout);
+  error_ = 0;
+}
+
+void GstMediaPlayer::Media::Open() {
+  BeginOpen(false);
+  const unsigned number = pendingOpen_->number;
+  if (Wait(
+          "the open", [] {}, kOpenTimeout))
+    ConcludeOpen(number);
+  else
+    OpenStalled();
+  if (lastOpenFailure_)
+    std::rethrow_exception(std::exchange(lastOpenFailure_, nullptr));
+}
+
+void GstMediaPlayer::Media::ConcludeOpen(unsigned number) {
+  if (!pendingOpen_ || pendingOpen_->number != number)
+    return;
+  GstPendingOpen open = std::move(*pendingOpen_);
+  pendingOpen_.reset();
+  openBound_.stop();
+  std::exception_ptr failure = open.result->Failure();
+  if (open.ahead) {
+    const std::lock_guard lock(open.ahead->mutex);
+    Adopt(std::move(open.ahead->opening));
+    reading_ = open.aheadReading;
+    if (!failure && window_)
+      window_->MakeWindow(WindowTitle(open.path));
   }
-  if (!answered) {
-    // Read while the pipeline is still ours: once given up it may go any moment.
+  if (failure) {
     try {
+      std::rethrow_exception(failure);
+    } catch (...) {
+      qCDebug(MediaLog) << "preroll of" << open.path.c_str() << "failed -" << Failure().c_str();
+    }
+    Close();
+    EndOpen(open, failure);
+    return;
+  }
+  if (open.ahead)
+    qCDebug(MediaLog) << "took over" << open.path.c_str() << "opened ahead";
+  FinishOpen(open.path, open.started);
+  // What the program asked for while the media got ready.
+  const Requested wanted = std::exchange(requested_, Requested::Stopped);
+  if (const std::optional<std::int64_t> seek = std::exchange(seekWhenOpen_, std::nullopt))
+    Seek(*seek);
+  if (wanted == Requested::Playing)
+    Play();
+  else
+    requested_ = wanted;
+  EndOpen(open, nullptr);
+}
+
+// The call thread did not come back from the preroll within the open's
+// bound: the media goes with it.
+void GstMediaPlayer::Media::OpenStalled() {
+  if (!pendingOpen_)
+    return;
+  if (pendingOpen_->result->Done()) {
+    ConcludeOpen(pendingOpen_->number);
+    return;
+  }
+  GstPendingOpen open = std::move(*pendingOpen_);
+  pendingOpen_.reset();
+  openBound_.stop();
+  seekWhenOpen_.reset();
+  open.result->Detach();
+  std::exception_ptr failure;
+  if (open.ahead) {
+    const std::lock_guard lock(open.ahead->mutex);
+    try {
+      // Read while the pipeline is still ours: once given up it may go any moment.
+      const GstPreroll preroll{open.ahead->opening.pipeline, open.ahead->opening.sound,
+                               open.ahead->opening.video, open.path};
+      if (preroll.pipeline == nullptr)
+        preroll.Fail("The media did not get ready within " + SecondsText(kOpenTimeout) +
+                     " seconds");
       preroll.FailStalled(kOpenTimeout);
     } catch (...) {
-      qCDebug(MediaLog) << "preroll of" << path.c_str() << "did not answer within"
-                        << kOpenTimeout.count() << "ms -" << Failure().c_str();
-      GiveUp();
-      throw;
+      failure = std::current_exception();
     }
+    GiveUpAhead(open.ahead);
+  } else {
+    try {
+      open.preroll->FailStalled(kOpenTimeout);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    GiveUp();
   }
-  FinishOpen(path, started);
+  qCDebug(MediaLog) << "preroll of" << open.path.c_str() << "did not answer within"
+                    << kOpenTimeout.count() << "ms";
+  EndOpen(open, failure);
+}
+
+void GstMediaPlayer::Media::EndOpen(const GstPendingOpen& open, std::exception_ptr failure) {
+  if (!open.told) {
+    lastOpenFailure_ = std::move(failure);
+    return;
+  }
+  if (opened_)
+    opened_(std::move(failure));
 }
 
 void GstMediaPlayer::Media::Adopt(GstOpening opening) {
   pipeline_ = opening.pipeline;
-  reading_ = std::make_shared<GstMediaReading>();
   sound_ = opening.sound;
   video_ = opening.video;
   window_ = std::move(opening.window);
 }
 
 void GstMediaPlayer::Media::FinishOpen(const std::string& path, Clock::time_point started) {
-  ++generation_;
-  requested_ = Requested::Stopped;
-  atEnd_ = false;
-  halted_ = false;
   error_ = 0;
   SetVolume(volume_);
   WatchForTheEnd();
@@ -297,55 +427,17 @@ void GstMediaPlayer::Media::FinishOpen(const std::string& path, Clock::time_poin
   NoteSilentOutputs();
 }
 
-// The media opened ahead becomes the open one when it is of the same file,
-// unchanged since; Open then waits for its preroll as for its own, within the
-// same bound. Otherwise it is closed and false returned.
-bool GstMediaPlayer::Media::TakeOverAhead(const std::string& path) {
+// The media opened ahead, when it is of the same file, unchanged since;
+// otherwise it is closed and nothing returned.
+std::shared_ptr<GstAhead> GstMediaPlayer::Media::TakeAhead(const std::string& path) {
   if (ahead_ == nullptr)
-    return false;
+    return nullptr;
   if (ahead_->path != path || IdentityOf(path) != ahead_->identity) {
     qCDebug(MediaLog) << "the media opened ahead is not" << path.c_str() << "any more";
     DiscardAhead();
-    return false;
+    return nullptr;
   }
-  const std::shared_ptr<GstAhead> ahead = std::exchange(ahead_, nullptr);
-  // The program has said what follows by now.
-  continuation_.ProgramSpoke();
-  // Behind the preroll: the length is known once the open returns.
-  const auto reading = std::make_shared<GstMediaReading>();
-  const auto readAhead = [ahead, reading] {
-    const std::lock_guard lock(ahead->mutex);
-    if (ahead->opening.pipeline != nullptr && !ahead->failure)
-      reading->ReadFrom(ahead->opening.pipeline, 0);
-  };
-  if (!Wait("the open ahead", readAhead, kOpenTimeout)) {
-    const std::lock_guard lock(ahead->mutex);
-    qCDebug(MediaLog) << "preroll of" << path.c_str() << "opened ahead did not answer within"
-                      << kOpenTimeout.count() << "ms";
-    try {
-      // Read while the pipeline is still ours, as for a preroll of Open's own.
-      const GstPreroll preroll{ahead->opening.pipeline, ahead->opening.sound, ahead->opening.video,
-                               path};
-      if (preroll.pipeline == nullptr)
-        preroll.Fail("The media did not get ready within " + SecondsText(kOpenTimeout) +
-                     " seconds");
-      preroll.FailStalled(kOpenTimeout);
-    } catch (...) {
-      GiveUpAhead(ahead);
-      throw;
-    }
-  }
-  Adopt(std::move(ahead->opening));
-  reading_ = reading;
-  if (ahead->failure) {
-    qCDebug(MediaLog) << "preroll of" << path.c_str() << "opened ahead failed";
-    Close();
-    std::rethrow_exception(ahead->failure);
-  }
-  if (window_)
-    window_->MakeWindow(WindowTitle(path));
-  qCDebug(MediaLog) << "took over" << path.c_str() << "opened ahead";
-  return true;
+  return std::exchange(ahead_, nullptr);
 }
 
 void GstMediaPlayer::Media::DiscardAhead() {
@@ -419,6 +511,16 @@ std::string GstMediaPlayer::Media::TakeOutputNotice() {
 
 void GstMediaPlayer::Media::Close() {
   ++generation_;
+  if (pendingOpen_) {
+    pendingOpen_->result->Detach();
+    // Whatever the call thread still does with it, the media opened ahead is
+    // taken down as one that was never taken over.
+    if (pendingOpen_->ahead)
+      ahead_ = pendingOpen_->ahead;
+    pendingOpen_.reset();
+    openBound_.stop();
+    seekWhenOpen_.reset();
+  }
   continuation_.Forget();
   DiscardAhead();
   if (pipeline_ == nullptr)
@@ -581,7 +683,7 @@ void GstMediaPlayer::Media::StopListening(GstElement* pipeline) {
 }
 
 void GstMediaPlayer::Media::RequireOpen() const {
-  if (pipeline_ == nullptr)
+  if (pipeline_ == nullptr && !pendingOpen_)
     throw MdkError(kNotOpen);
 }
 
@@ -597,6 +699,10 @@ bool GstMediaPlayer::Media::Wait(const char* what, std::function<void()> call,
 // when the call thread stops answering, and a command the pipeline refuses
 // is found by the next look at the bus.
 void GstMediaPlayer::Media::Command(std::function<bool(GstElement*)> change) {
+  // Behind a preroll a command would only wait; the open carries out what
+  // was last asked for once it is done.
+  if (pendingOpen_)
+    return;
   GstElement* pipeline = pipeline_;
   const std::shared_ptr<GstMediaReading> reading = reading_;
   calls_.Post([change = std::move(change), pipeline, reading, finished = stallWatch_.Posted()] {
@@ -621,7 +727,8 @@ void GstMediaPlayer::Media::GiveUpStalled() {
 // The program never runs a GStreamer loop of its own, so every call first
 // takes in what the pipeline has reported since the last one.
 void GstMediaPlayer::Media::ReadBus() {
-  if (pipeline_ == nullptr)
+  // While the media prerolls, its bus is the preroll's to read.
+  if (pipeline_ == nullptr || pendingOpen_)
     return;
   const BusPtr bus(gst_element_get_bus(pipeline_), gst_object_unref);
   if (reading_->refused.exchange(false)) {
@@ -673,6 +780,11 @@ bool Rewind(GstElement* pipeline) {
 
 void GstMediaPlayer::Media::Play() {
   RequireOpen();
+  if (pendingOpen_) {
+    requested_ = Requested::Playing;
+    error_ = 0;
+    return;
+  }
   ReadBus();
   if (requested_ == Requested::Playing && !atEnd_) {
     error_ = 0;
@@ -728,13 +840,14 @@ void GstMediaPlayer::Media::Stop() {
     window_->Retire();
   reading_->Runs(false, Clock::now());
   reading_->Moved(0, Clock::now());
+  seekWhenOpen_.reset();
   atEnd_ = false;
   requested_ = Requested::Stopped;
   error_ = 0;
 }
 
 int GstMediaPlayer::Media::Mode() {
-  if (pipeline_ == nullptr)
+  if (pipeline_ == nullptr && !pendingOpen_)
     return mpNotReady;
   ReadBus();
   switch (requested_) {
@@ -767,7 +880,7 @@ std::int64_t GstMediaPlayer::Media::Position() {
 }
 
 void GstMediaPlayer::Media::AskReading() {
-  if (reading_->asked.exchange(true))
+  if (pendingOpen_ || reading_->asked.exchange(true))
     return;
   const std::shared_ptr<GstMediaReading> reading = reading_;
   const unsigned moves = reading->Moves();
@@ -780,6 +893,11 @@ void GstMediaPlayer::Media::AskReading() {
 
 void GstMediaPlayer::Media::Seek(std::int64_t positionMs) {
   RequireOpen();
+  if (pendingOpen_) {
+    seekWhenOpen_ = positionMs;
+    error_ = 0;
+    return;
+  }
   ReadBus();
   if (TakeBackHandedOn()) {
     // Back from the last moments of a file whose successor the playbin
@@ -838,6 +956,10 @@ GstMediaPlayer::GstMediaPlayer(std::chrono::milliseconds stallBound)
           [this](const std::string& message) {
             if (OnGivenUp)
               OnGivenUp(message);
+          },
+          [this](std::exception_ptr failure) {
+            if (OnOpened)
+              OnOpened(std::move(failure));
           })) {}
 
 GstMediaPlayer::~GstMediaPlayer() = default;
@@ -852,6 +974,10 @@ std::string GstMediaPlayer::FileName() const {
 
 void GstMediaPlayer::OpenAhead(const std::string& fileName) {
   media_->OpenAhead(fileName);
+}
+
+void GstMediaPlayer::BeginOpen() {
+  media_->BeginOpen(true);
 }
 
 void GstMediaPlayer::Open() {

@@ -7,9 +7,10 @@
 
 // MediaPlayer on GStreamer's playbin. One pipeline per opened media, so
 // messages that arrive late die with the media they were posted for. Only
-// Open and Close wait for the pipeline, each within its bound; the other
-// commands are posted to the media layer's call thread, and queries answered
-// from what it last read. A pipeline that stops answering is given up.
+// Open and Close wait for the pipeline, each within its bound; BeginOpen and
+// the other commands are posted to the media layer's call thread, and queries
+// answered from what it last read. A pipeline that stops answering is given
+// up.
 class GstMediaPlayer : public MediaPlayer {
 public:
   // Error() codes besides 0.
@@ -39,6 +40,7 @@ public:
   // when it is of the same file, unchanged since; any other call of Open or
   // Close closes it. Its failure is Open's to report.
   void OpenAhead(const std::string& fileName);
+  void BeginOpen() override;
   void Open() override;
   void Play() override;
   void Pause() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +57,17 @@ public:
   // On success the media is at its start, Mode() is mpStopped and Error() 0;
   // on failure it throws and no media is open.
   virtual void Open() = 0;
+  // Opens FileName as Open does, without waiting for the media to get ready:
+  // a name that cannot be opened at all throws at once; otherwise the end of
+  // the open is told through OnOpened, from the event loop or before this
+  // returns. Until then the media counts as open and at its start, Error() is
+  // 0, and the commands given meanwhile are carried out once it is ready. A
+  // media layer that cannot open in the background opens at once.
+  virtual void BeginOpen() {
+    Open();
+    if (OnOpened)
+      OnOpened(nullptr);
+  }
   // Starts from the current position and returns at once; rewinds first when
   // the media is at its end. Throws only when no media is open.
   virtual void Play() = 0;
@@ -97,6 +109,11 @@ public:
   // Called from the event loop once the prepared file really plays, seamless
   // after the one before: it is now the open media.
   std::function<void(const std::string& fileName)> OnContinued;
+
+  // Called when an open that BeginOpen started has ended: with nothing when
+  // the media is ready, with the failure (an MdkError, or an MdkOutputError
+  // where the output is to blame) when no media is open any more.
+  std::function<void(std::exception_ptr failure)> OnOpened;
 
   // The tags of the open media, of the file that is heard.
   virtual MediaTags Tags() const = 0;

@@ -291,8 +291,9 @@ TEST_F(VideoWindowOnDisplay, FullScreenComesAndGoesAndEndsWithTheVideo) {
     SCOPED_TRACE(step.what);
     step.act();
     EXPECT_TRUE(WaitFor([&] { return full() == step.full; }));
-    if (&step == &steps[0])
+    if (&step == &steps[0]) {
       EXPECT_TRUE(WaitFor(confirmed, 10000)) << "the compositor never confirmed full screen";
+    }
   }
   // Under Wayland the compositor decides whether the window stays full screen
   // (the headless weston here hands it back its normal state; the request

@@ -10,8 +10,10 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -164,6 +166,50 @@ TEST(PlayerControl, OpenFailuresLeaveNothingOpen) {
     ExpectOpenFailsNaming(player, name);
     ExpectNothingOpen(player);
   }
+}
+
+// A background open returns while the media gets ready; what is asked for
+// meanwhile is carried out then, and the end of each open is told once.
+TEST(PlayerControl, ABackgroundOpenCarriesOutWhatWasAskedMeanwhile) {
+  const MediaFixture& wav = FixtureFile(MediaFormat::Wav);
+  const QTemporaryDir temp;
+  GstMediaPlayer player;
+  std::vector<std::exception_ptr> ends;
+  player.OnOpened = [&](std::exception_ptr failure) { ends.push_back(failure); };
+
+  player.SetFileName(wav.path);
+  player.BeginOpen();
+  EXPECT_EQ(player.Mode(), mpStopped);
+  const std::int64_t target = wav.durationMs / 4;
+  player.Seek(target);
+  player.Play();
+  EXPECT_EQ(player.Mode(), mpPlaying);
+  ASSERT_TRUE(WaitFor([&] { return !ends.empty(); }, kPlayBoundMs));
+  EXPECT_EQ(ends.front(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return player.Position() > target + 100; }, kPlayBoundMs));
+  EXPECT_EQ(player.Mode(), mpPlaying);
+
+  const std::string bad = WriteTextAsMp3(temp.path().toStdString());
+  player.SetFileName(bad);
+  player.BeginOpen();
+  player.Play();
+  ASSERT_TRUE(WaitFor([&] { return ends.size() == 2; }, kPlayBoundMs));
+  ASSERT_NE(ends[1], nullptr);
+  try {
+    std::rethrow_exception(ends[1]);
+  } catch (const MdkError& error) {
+    EXPECT_NE(std::string(error.what()).find(bad), std::string::npos) << error.what();
+  }
+  ExpectNothingOpen(player);
+
+  player.SetFileName(temp.path().toStdString() + "/missing.wav");
+  EXPECT_THROW(player.BeginOpen(), MdkError) << "a name that cannot be opened fails at once";
+
+  player.SetFileName(wav.path);
+  player.BeginOpen();
+  player.Close();
+  EXPECT_FALSE(WaitFor([&] { return ends.size() > 2; }, 500)) << "a closed open tells nothing";
+  ExpectNothingOpen(player);
 }
 
 // The end is told in the event loop as it comes, for every format; a media

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <exception>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -47,17 +48,32 @@ public:
   std::string FileName() const override { return fileName_; }
   void Open() override {
     log_.Add("Open " + fileName_);
-    open = false;
-    mode = mpNotReady;
-    if (failing.count(fileName_))
-      throw MdkError("cannot open " + fileName_);
-    if (outputFailing.count(fileName_))
-      throw MdkOutputError("the sound output does not work for " + fileName_);
-    if (broken.count(fileName_))
-      throw std::logic_error("a fault of the program's own with " + fileName_);
+    if (const std::exception_ptr failure = Opening())
+      std::rethrow_exception(failure);
+  }
+  // With deferOpens, an open that BeginOpen starts ends only at EndOpen.
+  bool deferOpens = false;
+  void BeginOpen() override {
+    if (!deferOpens) {
+      MediaPlayer::BeginOpen();
+      return;
+    }
+    log_.Add("BeginOpen " + fileName_);
+    pendingFailure = Opening();
+    // Until it ends, the media counts as open.
     open = true;
     mode = mpStopped;
   }
+  void EndOpen() {
+    const std::exception_ptr failure = std::exchange(pendingFailure, std::nullopt).value();
+    if (failure) {
+      open = false;
+      mode = mpNotReady;
+    }
+    if (OnOpened)
+      OnOpened(failure);
+  }
+  std::optional<std::exception_ptr> pendingFailure;
   void Play() override {
     Require("Play");
     mode = mpPlaying;
@@ -72,6 +88,7 @@ public:
   }
   void Close() override {
     log_.Add("Close");
+    pendingFailure.reset();
     open = false;
     mode = mpNotReady;
   }
@@ -105,6 +122,21 @@ public:
   MediaTags tags;
 
 private:
+  std::exception_ptr Opening() {
+    open = false;
+    mode = mpNotReady;
+    if (failing.count(fileName_))
+      return std::make_exception_ptr(MdkError("cannot open " + fileName_));
+    if (outputFailing.count(fileName_))
+      return std::make_exception_ptr(
+          MdkOutputError("the sound output does not work for " + fileName_));
+    if (broken.count(fileName_))
+      return std::make_exception_ptr(
+          std::logic_error("a fault of the program's own with " + fileName_));
+    open = true;
+    mode = mpStopped;
+    return nullptr;
+  }
   void Require(const char* call) {
     log_.Add(call);
     if (!open)
