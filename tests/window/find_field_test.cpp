@@ -13,7 +13,7 @@ const std::vector<QByteArray> kSongs{" /music/alpha/song one.mp3", " /music/beta
                                      " /music/gamma/three.mp3", " /music/gamma/song two.mp3"};
 
 class FindFieldTest : public FormTest {
-protected:
+public:
   QLineEdit* Field() const { return Widget<QLineEdit>("FindField"); }
 
   // On screen and active, the list holding the keyboard focus.
@@ -108,7 +108,7 @@ TEST_F(FindFieldTest, ReturnAndF3StepThroughTheEntriesFoundRoundTheList) {
 // Without a current entry, the way on starts at either end of the list.
 TEST_F(FindFieldTest, WithoutACurrentEntryTheWayOnStartsAtAnEnd) {
   Show();
-  for (const auto [modifiers, found] : {std::pair{Qt::NoModifier, 0}, {Qt::ShiftModifier, 3}}) {
+  for (const auto& [modifiers, found] : {std::pair{Qt::NoModifier, 0}, {Qt::ShiftModifier, 3}}) {
     SetList(kSongs);
     ListView()->setCurrentIndex({});
     OpenField();
@@ -129,7 +129,7 @@ TEST_F(FindFieldTest, ABlankTypedIsTextNotPlayOrPause) {
     Playing(kSongs, 0);
     if (paused)
       form->pauseplay1Click();
-    const int mode = player.mode;
+    const auto mode = player.mode;
     TakeCalls();
     OpenField();
     Field()->clear();
