@@ -43,11 +43,12 @@ protected:
         .split(u'\n', Qt::SkipEmptyParts);
   }
   QString ActiveWindow() const { return Xdotool({QStringLiteral("getactivewindow")}); }
-  // A key as the keyboard types it, into the window that has the focus.
-  bool Type(const QString& key) const {
+  // A key as the keyboard types it, into the window that has the focus:
+  // "key" presses and lets go, "keydown" and "keyup" do one of them.
+  bool Type(const char* how, const QString& key) const {
     QProcess xdotool;
     xdotool.setProcessEnvironment(onServer);
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+    xdotool.start(QStringLiteral("xdotool"), {QString::fromLatin1(how), key});
     if (!xdotool.waitForFinished(kBoundMs)) {
       xdotool.kill();
       xdotool.waitForFinished();
@@ -100,7 +101,7 @@ TEST_F(EscapeAfterADialog, TheEscThatCancelledTheOpenDialogLeavesThePlayerPlayin
       << "the main window never came up active";
 
   // Ins in the list opens the open dialog, which the manager makes active.
-  ASSERT_TRUE(Type(QStringLiteral("Insert")));
+  ASSERT_TRUE(Type("key", QStringLiteral("Insert")));
   QString dialog;
   ASSERT_TRUE(WaitFor(
       [&] {
@@ -109,13 +110,16 @@ TEST_F(EscapeAfterADialog, TheEscThatCancelledTheOpenDialogLeavesThePlayerPlayin
       },
       kBoundMs))
       << "no dialog came up active";
-  ASSERT_TRUE(Type(QStringLiteral("Escape")));
+  // Esc goes down in the dialog and closes it; it comes up once the manager
+  // has handed the focus back to the main window, as a finger lifted late.
+  ASSERT_TRUE(Type("keydown", QStringLiteral("Escape")));
   ASSERT_TRUE(WaitFor([&] { return Windows().size() == 1 && ActiveWindow() == main; }, kBoundMs))
       << "the dialog stayed, or the focus did not come back";
+  ASSERT_TRUE(Type("keyup", QStringLiteral("Escape")));
   EXPECT_TRUE(PlaysOn()) << "the Esc that closed the dialog stopped the player";
 
   // The main window's own Esc still stops.
-  ASSERT_TRUE(Type(QStringLiteral("Escape")));
+  ASSERT_TRUE(Type("key", QStringLiteral("Escape")));
   EXPECT_TRUE(WaitFor([&] { return Written() == 0; }, kBoundMs))
       << "Esc in the window stopped nothing";
 }
