@@ -6,8 +6,10 @@
 #include <algorithm>
 
 FindField::FindField(ListBox& list, QWidget* parent) : QLineEdit(parent), list_(list) {
+  // No clear button: its picture would load the image plug-ins that the
+  // window otherwise does without. The text is selected at each opening, to
+  // be typed over.
   setObjectName(QStringLiteral("FindField"));
-  setClearButtonEnabled(true);
   hide();
   // The entry found so far is looked at first: another letter that it still
   // holds keeps it.
