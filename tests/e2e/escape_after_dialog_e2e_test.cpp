@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <string>
 
 namespace {
 
@@ -29,12 +28,17 @@ protected:
     onServer = server.Environment(environment);
   }
 
-  // An X tool's output when it ran to a good end.
-  QString Tool(const QString& program, const QStringList& arguments) const {
-    return QString::fromUtf8(RunTool(onServer, program, arguments)).trimmed();
+  // The copy ends before its display server does.
+  ~EscapeAfterADialog() override {
+    if (firstCopy) {
+      firstCopy->kill();
+      firstCopy->waitForFinished();
+    }
   }
+
+  // What xdotool printed when it ran to a good end.
   QString Xdotool(const QStringList& arguments) const {
-    return Tool(QStringLiteral("xdotool"), arguments);
+    return QString::fromUtf8(RunTool(onServer, QStringLiteral("xdotool"), arguments)).trimmed();
   }
   // The program's windows on screen.
   QStringList Windows() const {
