@@ -85,12 +85,13 @@ TForm1::TForm1(const FormPlatform& platform, QWidget* parent)
   ui_->Image1->setPixmap(PicturePixmap(QStringLiteral(":/banner/banner.png")));
   ui_->ListBox1->Show(controller_.List());
   SetUpLook();
+  escapePressed_ = new KeyPressOrigin(*this, Qt::Key_Escape);
+  AddFindField();
   NameControls();
   BuildMenus();
   BindCommands();
   BindPositionControls();
   BindKeys();
-  escapePressed_ = new KeyPressOrigin(*this, Qt::Key_Escape);
   // The program ends when this window closes (Closed), and only then: a
   // hidden main window must not let the closing of another window end it.
   QApplication::setQuitOnLastWindowClosed(false);

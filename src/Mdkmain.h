@@ -13,6 +13,7 @@
 #include <vector>
 
 class FileDialogs;
+class FindField;
 class QAbstractButton;
 class QAction;
 class KeyPressOrigin;
@@ -121,6 +122,8 @@ private:
   void BindCommands();
   void BindPositionControls();
   void BindKeys();
+  // Ctrl+F opens the find field under the list, and closes it again.
+  void AddFindField();
   void MenuByKey();
   // The wheel's notches turn the volume; the level shows as a tip at tipAt.
   void TurnVolume(int notches, QPoint tipAt, QWidget* tipOwner);
@@ -143,6 +146,7 @@ private:
   std::array<QIcon, 27> ImageList1;
   TForm2* Form2 = nullptr;
   KeyPressOrigin* escapePressed_ = nullptr;
+  FindField* find_ = nullptr;
   std::array<QIcon, 3> StateIcons;
   bool destroyed_ = false;
 };

@@ -20,4 +20,19 @@
         <translation>The file %1 cannot be opened.</translation>
     </message>
 </context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>リスト内を検索</source>
+        <translation>find in the list</translation>
+    </message>
+    <message>
+        <source>Return または F3 で次の項目へ、Shift+Return または Shift+F3 で前の項目へ。Esc で閉じます。</source>
+        <translation>Return or F3 goes to the next entry found, Shift+Return or Shift+F3 to the one before. Esc closes the field.</translation>
+    </message>
+    <message>
+        <source>ファイル名やパスの一部</source>
+        <translation>part of a file name or path</translation>
+    </message>
+</context>
 </TS>

@@ -3,6 +3,7 @@
 #include "ui_Mdkmain.h"
 
 #include "control/command_table.h"
+#include "window/find_field.h"
 
 #include <QAbstractButton>
 
@@ -16,7 +17,14 @@ void TForm1::NameControls() {
   ui_->ListBox1->setAccessibleName(tr("playlist"));
   ui_->ListBox1->setAccessibleDescription(
       tr("Return plays the entry, Space starts or pauses, Ctrl+Up and Ctrl+Down turn the "
-         "volume, the Menu key opens the list's menu."));
+         "volume, Ctrl+F finds an entry, the Menu key opens the list's menu."));
+  // Written, as the program's messages are, in the words of its Japanese
+  // users; the catalogue gives everyone else the English.
+  find_->setAccessibleName(tr("リスト内を検索"));
+  find_->setAccessibleDescription(
+      tr("Return または F3 で次の項目へ、Shift+Return または Shift+F3 で前の項目へ。"
+         "Esc で閉じます。"));
+  find_->setPlaceholderText(tr("ファイル名やパスの一部"));
   ui_->ProgressBar1->setAccessibleName(tr("position in the file"));
   ShowCounterName();
 }

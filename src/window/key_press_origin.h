@@ -14,6 +14,9 @@ public:
 
   // Whether the key now let go was pressed in the window; the press is used up.
   bool TakePressedHere();
+  // A part of the window took the press for its own (Esc closing the find
+  // field): its release has nothing left to do.
+  void UseUp() { pressedHere_ = false; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

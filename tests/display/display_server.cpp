@@ -22,7 +22,7 @@ QString QtPlatform(DisplayServer::Kind kind) {
 
 } // namespace
 
-DisplayServer::DisplayServer(Kind kind) : kind_(kind) {
+DisplayServer::DisplayServer(Kind kind, Manager manager) : kind_(kind) {
   const QString program = kind == Kind::X11 ? QStringLiteral("Xvfb") : QStringLiteral("weston");
   if (QStandardPaths::findExecutable(program).isEmpty()) {
     problem_ = program + " is not installed (scripts/install-deps installs it)";
@@ -44,6 +44,8 @@ DisplayServer::DisplayServer(Kind kind) : kind_(kind) {
       address_ = ':' + QString::fromLatin1(server_.readLine().trimmed());
     else
       problem_ = program + " did not start within " + QString::number(kStartBoundMs) + " ms";
+    if (problem_.isEmpty() && manager == Manager::Window)
+      StartWindowManager();
     return;
   }
   address_ = runtimeDir_.filePath(QStringLiteral("wayland-test"));
@@ -63,7 +65,40 @@ DisplayServer::DisplayServer(Kind kind) : kind_(kind) {
     problem_ = program + " did not start within " + QString::number(kStartBoundMs) + " ms";
 }
 
+// The manager has taken the screen once it names its check window on the
+// root window (EWMH's _NET_SUPPORTING_WM_CHECK); a window mapped before that
+// would stay unmanaged. Its settings are the system's, none of the user's.
+void DisplayServer::StartWindowManager() {
+  const QString program = QStringLiteral("openbox");
+  if (QStandardPaths::findExecutable(program).isEmpty()) {
+    problem_ = program + " is not installed (scripts/install-deps installs it)";
+    return;
+  }
+  QProcessEnvironment environment = Environment(QProcessEnvironment::systemEnvironment());
+  for (const char* home : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+    environment.insert(QString::fromLatin1(home), runtimeDir_.filePath(QString::fromLatin1(home)));
+  windowManager_.setProcessEnvironment(environment);
+  windowManager_.setStandardOutputFile(QProcess::nullDevice());
+  windowManager_.setStandardErrorFile(QProcess::nullDevice());
+  windowManager_.start(program, {QStringLiteral("--sm-disable")});
+  const auto managing = [&] {
+    return RunTool(environment, QStringLiteral("xprop"),
+                   {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+        .contains("window id");
+  };
+  if (!WaitFor([&] { return managing() || windowManager_.state() == QProcess::NotRunning; },
+               kStartBoundMs) ||
+      windowManager_.state() == QProcess::NotRunning)
+    problem_ =
+        program + " did not take the screen within " + QString::number(kStartBoundMs) + " ms";
+}
+
 DisplayServer::~DisplayServer() {
+  // The manager first: it must not see its server go away under it.
+  windowManager_.terminate();
+  if (!windowManager_.waitForFinished(3000))
+    windowManager_.kill();
+  windowManager_.waitForFinished(3000);
   server_.terminate();
   if (!server_.waitForFinished(3000))
     server_.kill();

@@ -11,8 +11,12 @@
 class DisplayServer {
 public:
   enum class Kind { X11, Wayland };
+  // Whether a window manager runs on an X server: what only a managed window
+  // does (the focus handed on as windows come and go, full screen granted by
+  // the manager) needs one. Weston manages its windows itself.
+  enum class Manager { None, Window };
 
-  explicit DisplayServer(Kind kind);
+  explicit DisplayServer(Kind kind, Manager manager = Manager::None);
   ~DisplayServer();
   DisplayServer(const DisplayServer&) = delete;
   DisplayServer& operator=(const DisplayServer&) = delete;
@@ -27,9 +31,12 @@ public:
   QProcessEnvironment Environment(QProcessEnvironment base) const;
 
 private:
+  void StartWindowManager();
+
   Kind kind_;
   QTemporaryDir runtimeDir_;
   QProcess server_;
+  QProcess windowManager_;
   QString address_;
   QString problem_;
 };

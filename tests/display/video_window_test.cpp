@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -303,6 +304,91 @@ TEST_F(VideoWindowOnDisplay, FullScreenComesAndGoesAndEndsWithTheVideo) {
     EXPECT_TRUE(WaitFor([&] { return window->cursor().shape() == Qt::BlankCursor; }, 10000));
     QTest::mouseMove(window, QPoint(5, 5));
     EXPECT_NE(window->cursor().shape(), Qt::BlankCursor);
+  }
+  player.Stop();
+  player.Close();
+  EXPECT_TRUE(WaitFor([&] { return ShownWindows().empty(); }, 10000));
+}
+
+// Under a window manager full screen is the manager's to grant: F takes the
+// window to the whole screen, as the server sees it, and Esc gives it back
+// its own size. The keys are real ones, typed into the window the manager
+// made active.
+TEST(VideoWindowUnderAWindowManager, FullScreenTakesTheScreenAndGivesItBack) {
+  const DisplayServer server(DisplayServer::Kind::X11, DisplayServer::Manager::Window);
+  if (!server.Problem().isEmpty())
+    MDK_SKIP_MISSING() << server.Problem().toStdString();
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    MDK_SKIP_MISSING() << "needs xdotool (scripts/install-deps installs it)";
+  const DisplayTestRun run =
+      RunTestsOnDisplay(server, QStringLiteral("ManagedVideoWindowOnDisplay.*"));
+  if (!run.problem.isEmpty())
+    MDK_SKIP_MISSING() << run.problem.toStdString();
+  EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
+// Run by VideoWindowUnderAWindowManager.
+class ManagedVideoWindowOnDisplay : public VideoWindowOnDisplay {};
+
+// Whether the manager holds the window in full screen, by its EWMH state.
+bool FullScreenOnServer(WId id) {
+  return RunX11Tool(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), QString::number(id), QStringLiteral("_NET_WM_STATE")})
+      .contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN"));
+}
+
+// The window's size as the server has it.
+QSize SizeOnServer(WId id) {
+  const QString info =
+      RunX11Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
+  static const QRegularExpression width(QStringLiteral("Width: (\\d+)"));
+  static const QRegularExpression height(QStringLiteral("Height: (\\d+)"));
+  return QSize(width.match(info).captured(1).toInt(), height.match(info).captured(1).toInt());
+}
+
+// Types a key into the window, made active first, as a user's keyboard
+// would. The event loop runs meanwhile: the manager hands the focus over
+// only once the window takes it.
+bool TypeInto(WId id, const QString& key) {
+  QProcess tool;
+  tool.start(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                         QString::number(id), QStringLiteral("key"), key});
+  const bool ended = WaitFor([&] { return tool.state() == QProcess::NotRunning; }, 10000);
+  if (!ended) {
+    tool.kill();
+    tool.waitForFinished();
+  }
+  return ended && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+TEST_F(ManagedVideoWindowOnDisplay, FullScreenTakesTheScreenAndGivesItBack) {
+  GstMediaPlayer player;
+  const std::optional<Shown> shown = PlayClip(player);
+  ASSERT_TRUE(shown) << "no window came up for the video";
+  // A still picture, which the short clip's end would not take away.
+  player.Pause();
+  QWindow* window = shown->window;
+  const QSize screen = window->screen()->size();
+  ASSERT_TRUE(WaitFor([&] { return SizeOnServer(shown->id) == kClipSize; }, 10000))
+      << "the manager did not keep the video's size";
+  const struct {
+    const char* key;
+    bool full;
+    QSize size;
+  } steps[] = {{"f", true, screen}, {"Escape", false, kClipSize}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.key);
+    ASSERT_TRUE(TypeInto(shown->id, QString::fromLatin1(step.key)));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          return bool(window->windowStates() & Qt::WindowFullScreen) == step.full &&
+                 FullScreenOnServer(shown->id) == step.full &&
+                 SizeOnServer(shown->id) == step.size && window->size() == step.size;
+        },
+        10000))
+        << "full screen in Qt " << bool(window->windowStates() & Qt::WindowFullScreen)
+        << ", on the server " << FullScreenOnServer(shown->id) << ", size on the server "
+        << SizeOnServer(shown->id).width() << " x " << SizeOnServer(shown->id).height();
   }
   player.Stop();
   player.Close();

@@ -99,19 +99,30 @@ void ListBox::keyboardSearch(const QString& text) {
   lastTyped_.start();
   // A first key looks past the current entry; more keys refine the entry
   // found, which may still match.
-  const int count = model()->rowCount();
   const int current = std::max(currentIndex().row(), 0);
   const int from = typed_.isEmpty() ? current + 1 : current;
   typed_ += text;
-  for (int step = 0; step < count; ++step) {
-    const int row = (from + step) % count;
-    const QString entry = model()->index(row, 0).data().toString().trimmed();
-    const QString name = entry.mid(entry.lastIndexOf(u'/') + 1);
-    if (name.startsWith(typed_, Qt::CaseInsensitive) ||
-        entry.startsWith(typed_, Qt::CaseInsensitive)) {
-      const QModelIndex found = model()->index(row, 0);
-      setCurrentIndex(found);
-      return;
+  GoToMatch(typed_, from, +1, Match::Begins);
+}
+
+bool ListBox::GoToMatch(const QString& text, int from, int step, Match how) {
+  if (text.isEmpty() || model() == nullptr)
+    return false;
+  const int count = model()->rowCount();
+  for (int taken = 0; taken < count; ++taken) {
+    const int row = ((from + taken * step) % count + count) % count;
+    const QModelIndex index = model()->index(row, 0);
+    const QString shown = index.data().toString();
+    const QStringView entry = QStringView(shown).trimmed();
+    const QStringView name = entry.mid(entry.lastIndexOf(u'/') + 1);
+    // The whole text holds whatever its name holds.
+    const bool found = how == Match::Begins ? name.startsWith(text, Qt::CaseInsensitive) ||
+                                                  entry.startsWith(text, Qt::CaseInsensitive)
+                                            : entry.contains(text, Qt::CaseInsensitive);
+    if (found) {
+      setCurrentIndex(index);
+      return true;
     }
   }
+  return false;
 }

@@ -28,6 +28,15 @@ public:
   void Show(Playlist& list);
   void SetItemHeight(int height);
 
+  // How the text looked for sits in an entry's file name or whole text.
+  enum class Match { Begins, Contains };
+  // Makes current the first entry, from row `from` on and round the list in
+  // the direction of step (+1 or -1), whose file name or whole text as shown
+  // holds text (case ignored); false, the current entry left, when none does.
+  // One pass over the shown texts: nothing is built up front, so a long list
+  // costs a keystroke no more than the walk to the entry found.
+  bool GoToMatch(const QString& text, int from, int step, Match how);
+
 signals:
   void UserSelected();
   // A double-click on an entry, or Return or Enter on the current one.
