@@ -16,7 +16,7 @@ void TForm1::NameControls() {
   ui_->ListBox1->setAccessibleName(tr("playlist"));
   ui_->ListBox1->setAccessibleDescription(
       tr("Return plays the entry, Space starts or pauses, Ctrl+Up and Ctrl+Down turn the "
-         "volume, the Menu key opens the list's menu."));
+         "volume, V turns subtitles off and on, the Menu key opens the list's menu."));
   ui_->ProgressBar1->setAccessibleName(tr("position in the file"));
   ShowCounterName();
 }
