@@ -87,9 +87,8 @@ protected:
     EXPECT_TRUE(subtitles.open(QIODevice::WriteOnly));
     subtitles.write("1\n00:00:00,000 --> 00:10:00,000\n" + line + "\n\n");
     for (int cue = 2; cue < 6; ++cue)
-      subtitles.write(QStringLiteral("%1\n00:20:0%1,000 --> 00:20:0%1,500\nline %1\n\n")
-                          .arg(cue)
-                          .toUtf8());
+      subtitles.write(
+          QStringLiteral("%1\n00:20:0%1,000 --> 00:20:0%1,500\nline %1\n\n").arg(cue).toUtf8());
     return QFile::encodeName(clip).toStdString();
   }
 
