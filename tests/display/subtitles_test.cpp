@@ -27,7 +27,7 @@ constexpr int kLitGray = 160;
 
 // Subtitles over a video, looked at where they show: in the video window on
 // an X server, whose pixels the test reads back.
-TEST(Subtitles, ShowOverTheVideoAndGoWithTheKey) {
+TEST(Subtitles, ShowOverTheVideoAndGoWhenTurnedOff) {
   const DisplayServer server(DisplayServer::Kind::X11);
   if (!server.Problem().isEmpty())
     MDK_SKIP_MISSING() << server.Problem().toStdString();
