@@ -21,6 +21,7 @@ enum class Command {
   PlayOrPause,
   VolumeUp,
   VolumeDown,
+  ToggleSubtitles,
   ShowWindow,
   ShowManual,
   Exit

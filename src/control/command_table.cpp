@@ -107,6 +107,7 @@ const CommandRow kCommands[] = {
      {},
      nullptr,
      &C::VolumeDown},
+    {Command::ToggleSubtitles, {}, {}, nullptr, Keys{Qt::Key_V}, {}, nullptr, &C::ToggleSubtitles},
     {Command::ShowWindow, "Openmainwindows1", {}, nullptr, {}, "Raise", nullptr, &C::ShowWindow},
     {Command::ShowManual, "aboutandmanual1", {}, nullptr, {}, {}, nullptr, &C::ShowManual},
     {Command::Exit, "exit1", {}, nullptr, Keys{Qt::CTRL | Qt::Key_Q}, "Quit", nullptr, &C::Exit},

@@ -131,6 +131,8 @@ public:
   static constexpr double kVolumeStep = 0.05;
   void VolumeUp();
   void VolumeDown();
+  // Text over a video's picture off or on, for the rest of the run.
+  void ToggleSubtitles();
 
   // Playback.
   int CountPlayable() const;

@@ -14,6 +14,7 @@
 #include "media/detail/stall_watch.h"
 #include "media/detail/steady_format.h"
 #include "media/detail/stream_kinds.h"
+#include "media/detail/subtitle_file.h"
 #include "media/detail/video_window.h"
 #include "media/gst_runtime.h"
 #include "platform/log_categories.h"
@@ -105,6 +106,8 @@ public:
   void SetVolume(double level);
   void PrepareNext(const std::string& fileName);
   MediaTags Tags() const;
+  bool SubtitlesShown() const { return subtitlesShown_; }
+  void SetSubtitlesShown(bool shown);
 
 private:
   enum class Requested { Stopped, Playing, Paused };
@@ -161,6 +164,7 @@ private:
   std::string outputNotice_;
   // The level the user chose, as a mixer's slider shows it.
   double volume_ = 1.0;
+  bool subtitlesShown_ = true;
   // Tells of an end in the event loop; queued calls die with it.
   QObject endNotices_;
   std::mutex noticesMutex_;
@@ -422,6 +426,9 @@ void GstMediaPlayer::Media::Adopt(GstOpening opening) {
 void GstMediaPlayer::Media::FinishOpen(const std::string& path, Clock::time_point started) {
   error_ = 0;
   SetVolume(volume_);
+  // A playbin shows text unless told otherwise.
+  if (!subtitlesShown_)
+    SetSubtitlesShown(false);
   WatchForTheEnd();
   qCDebug(MediaLog) << "opened" << path.c_str() << "in" << MillisecondsSince(started) << "ms";
   NoteSilentOutputs();
@@ -935,6 +942,18 @@ void GstMediaPlayer::Media::SetVolume(double level) {
   g_object_set(pipeline_, "volume", volume_ * volume_ * volume_, nullptr);
 }
 
+// A change of the playbin's flags rebuilds its outputs, which waits for its
+// streaming threads: it is posted, like a command.
+void GstMediaPlayer::Media::SetSubtitlesShown(bool shown) {
+  subtitlesShown_ = shown;
+  if (pipeline_ == nullptr)
+    return;
+  Command([shown](GstElement* pipeline) {
+    ShowSubtitles(pipeline, shown);
+    return true;
+  });
+}
+
 // The media layer is first needed by Open: until then it may still be getting
 // ready on the thread that the program's start gave it, while the window is
 // built.
@@ -1038,4 +1057,12 @@ void GstMediaPlayer::PrepareNext(const std::string& fileName) {
 
 MediaTags GstMediaPlayer::Tags() const {
   return media_->Tags();
+}
+
+bool GstMediaPlayer::SubtitlesShown() const {
+  return media_->SubtitlesShown();
+}
+
+void GstMediaPlayer::SetSubtitlesShown(bool shown) {
+  media_->SetSubtitlesShown(shown);
 }

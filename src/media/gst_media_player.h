@@ -56,6 +56,8 @@ public:
   void SetVolume(double level) override;
   void PrepareNext(const std::string& fileName) override;
   MediaTags Tags() const override;
+  bool SubtitlesShown() const override;
+  void SetSubtitlesShown(bool shown) override;
 
 private:
   // The player itself, kept with the code that speaks to GStreamer, so that

@@ -122,4 +122,10 @@ public:
   // Called from the event loop when the open media stopped answering and was
   // closed; the message tells the user so.
   std::function<void(const std::string& message)> OnGivenUp;
+
+  // Whether text shows over a video's picture, the subtitles beside the file
+  // and its own alike: for the open media at once and every media after it.
+  // A media layer that shows no text keeps them shown.
+  virtual bool SubtitlesShown() const { return true; }
+  virtual void SetSubtitlesShown(bool) {}
 };

@@ -17,7 +17,8 @@ void TForm1::NameControls() {
   ui_->ListBox1->setAccessibleName(tr("playlist"));
   ui_->ListBox1->setAccessibleDescription(
       tr("Return plays the entry, Space starts or pauses, Ctrl+Up and Ctrl+Down turn the "
-         "volume, Ctrl+F finds an entry, the Menu key opens the list's menu."));
+         "volume, V turns subtitles off and on, Ctrl+F finds an entry, the Menu key opens the "
+         "list's menu."));
   // Written, as the program's messages are, in the words of its Japanese
   // users; the catalogue gives everyone else the English.
   find_->setAccessibleName(tr("リスト内を検索"));

@@ -114,6 +114,9 @@ public:
   void PrepareNext(const std::string& fileName) override { prepared = fileName; }
   double Volume() const override { return volume; }
   void SetVolume(double level) override { volume = std::clamp(level, 0.0, 1.0); }
+  bool SubtitlesShown() const override { return subtitlesShown; }
+  void SetSubtitlesShown(bool shown) override { subtitlesShown = shown; }
+  bool subtitlesShown = true;
 
   MediaTags Tags() const override { return tags; }
 

@@ -214,6 +214,10 @@ Step Volume(double level) {
   };
 }
 
+Step SubtitlesShown(bool shown) {
+  return [shown](CommandSurfaceTest& t) { EXPECT_EQ(t.player.subtitlesShown, shown); };
+}
+
 Step MenuOpen(const char* menu) {
   return [menu](CommandSurfaceTest& t) { EXPECT_TRUE(t.Widget<QMenu>(menu)->isVisible()); };
 }
@@ -299,6 +303,13 @@ std::vector<Way> Ways() {
       {"VolumeUp_Key", HalfVolumeWithListFocus, MediaKey(Qt::Key_VolumeUp), Volume(0.55)});
   ways.push_back(
       {"VolumeDown_Key", HalfVolumeWithListFocus, MediaKey(Qt::Key_VolumeDown), Volume(0.45)});
+  ways.push_back({"V_Key", PlayingFirstWithListFocus, Key(Qt::Key_V), SubtitlesShown(false)});
+  ways.push_back({"V_KeyTwice", PlayingFirstWithListFocus,
+                  [](CommandSurfaceTest& t) {
+                    QTest::keyClick(t.ListView(), Qt::Key_V);
+                    QTest::keyClick(t.ListView(), Qt::Key_V);
+                  },
+                  SubtitlesShown(true)});
   ways.push_back({"ShiftF10_KeyInTheList", ShownWithEntries, Key(Qt::Key_F10, Qt::ShiftModifier),
                   MenuOpen("PopupMenu1")});
   ways.push_back({"ShiftF10_KeyOnAButton", FocusOn("TB_New"),

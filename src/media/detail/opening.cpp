@@ -3,10 +3,12 @@
 #include "media/detail/media_path.h"
 #include "media/detail/midi_synth.h"
 #include "media/detail/steady_format.h"
+#include "media/detail/subtitle_file.h"
 #include "platform/mdk_error.h"
 
 #include <filesystem>
 #include <malloc.h>
+#include <optional>
 
 namespace {
 
@@ -28,6 +30,15 @@ GstElement* MakePlaybin(const std::string& path, const GstOutput& sound, const G
   gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
   g_object_set(playbin, "uri", uri, nullptr);
   g_free(uri);
+  // Han characters take the Japanese face that the program's window uses,
+  // not whichever CJK face the desktop's fallback comes to first; the
+  // desktop's fallback covers the other scripts.
+  g_object_set(playbin, "subtitle-font-desc", "DejaVu Sans, IPAGothic 24", nullptr);
+  if (const std::optional<std::string> subtitles = SubtitleFileFor(path)) {
+    gchar* subtitlesUri = gst_filename_to_uri(subtitles->c_str(), nullptr);
+    g_object_set(playbin, "suburi", subtitlesUri, nullptr);
+    g_free(subtitlesUri);
+  }
   g_signal_connect(playbin, "element-setup", G_CALLBACK(OnElementSetup), nullptr);
   return playbin;
 }

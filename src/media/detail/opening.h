@@ -20,7 +20,8 @@ struct GstOpening {
 
 // Makes them for a file: the sound and video outputs (a window of the
 // program's own for a video where windowed), the audio filter and the
-// playbin on the file's URI. Throws MdkError when the media layer cannot.
+// playbin on the file's URI, with the subtitles beside a video. Throws
+// MdkError when the media layer cannot.
 GstOpening MakeOpening(const std::string& path, bool windowed);
 
 // Takes a pipeline down and gives what it held back to the system.
