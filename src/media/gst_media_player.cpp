@@ -110,6 +110,10 @@ public:
   void SetSubtitlesShown(bool shown);
 
 private:
+  // V in the video window, where the viewer is.
+  std::function<void()> SubtitleKey() {
+    return [this] { SetSubtitlesShown(!subtitlesShown_); };
+  }
   enum class Requested { Stopped, Playing, Paused };
 
   void RequireOpen() const;
@@ -291,7 +295,7 @@ void GstMediaPlayer::Media::BeginOpen(bool told) {
     tags_.Forget();
     GstOpening opening = MakeOpening(open.path, GstVideoWindow::Available());
     if (opening.window)
-      opening.window->MakeWindow(WindowTitle(open.path));
+      opening.window->MakeWindow(WindowTitle(open.path), SubtitleKey());
     // A short file is read whole while it prerolls, and the playbin asks for
     // what follows right then: the next file is prepared before the open.
     continuation_.Forget();
@@ -339,7 +343,7 @@ void GstMediaPlayer::Media::ConcludeOpen(unsigned number) {
     Adopt(std::move(open.ahead->opening));
     reading_ = open.aheadReading;
     if (!failure && window_)
-      window_->MakeWindow(WindowTitle(open.path));
+      window_->MakeWindow(WindowTitle(open.path), SubtitleKey());
   }
   if (failure) {
     try {

@@ -18,7 +18,8 @@ constexpr std::chrono::milliseconds kPointerIdle{2000};
 
 } // namespace
 
-VideoWindow::VideoWindow(const QString& title) {
+VideoWindow::VideoWindow(const QString& title, std::function<void()> subtitleKey)
+    : subtitleKey_(std::move(subtitleKey)) {
   InitResources();
   setTitle(title);
   setIcon(PictureIcon(QStringLiteral(":/icons/mainicon")));
@@ -49,6 +50,8 @@ void VideoWindow::keyPressEvent(QKeyEvent* event) {
     SetFullScreen(!full);
   else if (event->key() == Qt::Key_Escape && full)
     SetFullScreen(false);
+  else if (event->key() == Qt::Key_V && subtitleKey_)
+    subtitleKey_();
   else
     QRasterWindow::keyPressEvent(event);
 }

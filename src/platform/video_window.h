@@ -5,13 +5,15 @@
 #include <QSize>
 #include <QString>
 #include <QTimer>
+#include <functional>
 
 // The top-level window a video plays in: one of the program's own windows,
 // so that it carries the program's class, app id and icon, titled with the
 // media's file name. It stays hidden until a frame comes.
 class VideoWindow : public QRasterWindow {
 public:
-  explicit VideoWindow(const QString& title);
+  // subtitleKey runs on V, where a viewer turns the subtitles off and on.
+  VideoWindow(const QString& title, std::function<void()> subtitleKey);
 
   // Shows the frame at the picture's display size (pixels of the frame times
   // its pixel aspect). The first frame sizes the window and shows it, unless
@@ -25,6 +27,7 @@ protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // F, F11 and a double-click switch full screen on and off; Esc leaves it.
+  // V turns the subtitles off and on.
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   // In full screen the pointer hides over a still picture.
@@ -34,6 +37,7 @@ private:
   void SetFullScreen(bool on);
   void ShowPointer();
 
+  std::function<void()> subtitleKey_;
   QImage frame_;
   QTimer pointerIdle_;
   QSize displaySize_;

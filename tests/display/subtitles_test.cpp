@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -130,7 +131,8 @@ TEST_F(SubtitlesOnDisplay, ShowGoAndComeBackInAnyScript) {
   ASSERT_NE(window, nullptr) << "no window came up for the video";
   EXPECT_TRUE(WaitFor([&] { return LitIn(window).count > 50; }, 10000))
       << "the subtitle never showed";
-  player.SetSubtitlesShown(false);
+  QTest::keyClick(window, Qt::Key_V);
+  EXPECT_FALSE(player.SubtitlesShown()) << "V in the video window turns them off";
   EXPECT_TRUE(WaitFor([&] { return LitIn(window).count == 0; }, 10000))
       << "the subtitle stayed when turned off";
 

@@ -310,6 +310,9 @@ std::vector<Way> Ways() {
                     QTest::keyClick(t.ListView(), Qt::Key_V);
                   },
                   SubtitlesShown(true)});
+  ways.push_back({"V_KeyWhileFindingInTheList", PlayingFirstWithListFocus,
+                  [](CommandSurfaceTest& t) { QTest::keyClicks(t.ListView(), "av"); },
+                  SubtitlesShown(true)});
   ways.push_back({"ShiftF10_KeyInTheList", ShownWithEntries, Key(Qt::Key_F10, Qt::ShiftModifier),
                   MenuOpen("PopupMenu1")});
   ways.push_back({"ShiftF10_KeyOnAButton", FocusOn("TB_New"),

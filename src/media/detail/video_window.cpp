@@ -167,8 +167,8 @@ GstVideoWindow::GstVideoWindow() : handOff_(std::make_shared<HandOff>()) {
   g_signal_connect(sink_, "eos", G_CALLBACK(OnEndOfStream), handOff_.get());
 }
 
-void GstVideoWindow::MakeWindow(const QString& title) {
-  window_ = std::make_unique<VideoWindow>(title);
+void GstVideoWindow::MakeWindow(const QString& title, std::function<void()> subtitleKey) {
+  window_ = std::make_unique<VideoWindow>(title, std::move(subtitleKey));
   handOff_->Set(window_.get(), false);
 }
 

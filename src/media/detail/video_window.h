@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <gst/gst.h>
 #include <memory>
 
@@ -31,8 +32,9 @@ public:
 
   // The pipeline's video sink, for as long as this object lives.
   GstElement* Sink() const { return sink_; }
-  // The window the frames are shown in, titled as the media's entry.
-  void MakeWindow(const QString& title);
+  // The window the frames are shown in, titled as the media's entry;
+  // subtitleKey runs on its V.
+  void MakeWindow(const QString& title, std::function<void()> subtitleKey);
   // Frames played from now on are shown; the first brings the window up.
   void Play();
   // Hides the window and lets frames pass unseen until the next Play.

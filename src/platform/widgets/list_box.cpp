@@ -86,6 +86,21 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
     emit UserSelected();
 }
 
+bool ListBox::event(QEvent* event) {
+  // A letter typed while finding is part of the name looked for, also one
+  // that is a key of the window's own (V).
+  if (event->type() == QEvent::ShortcutOverride && Finding()) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain =
+        (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+    if (plain && !key->text().isEmpty() && key->text().at(0).isPrint()) {
+      event->accept();
+      return true;
+    }
+  }
+  return QListView::event(event);
+}
+
 bool ListBox::Finding() const {
   return !typed_.isEmpty() && lastTyped_.isValid() &&
          lastTyped_.elapsed() <= QApplication::keyboardInputInterval();

@@ -53,6 +53,7 @@ protected:
   // with what was typed (case ignored); keys typed in quick succession add
   // up, and any key that types nothing ends the finding.
   void keyboardSearch(const QString& text) override;
+  bool event(QEvent* event) override;
 
 private:
   int SelectedRow() const;
