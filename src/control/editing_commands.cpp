@@ -7,14 +7,15 @@
 #include "rules/playlist_formats.h"
 
 #include <QFile>
+#include <algorithm>
 #include <iterator>
 
 void PlayerController::AppendFiles() {
   const std::optional<QStringList> chosen = ui_.OpenFiles(OpenDialog1);
   if (!chosen)
     return;
-  // A chosen playlist is its entries in its place, as from every way in; a
-  // chosen file is a blank entry, as the dialog has always added it.
+  // A chosen file is a blank entry, as the dialog has always added it; a
+  // chosen playlist is its entries in its place, as from every way in.
   std::vector<QByteArray> entries;
   QStringList problems;
   for (const QString& path : *chosen) {
@@ -22,9 +23,11 @@ void PlayerController::AppendFiles() {
       entries.push_back(' ' + QFile::encodeName(path));
       continue;
     }
+    // Its entries take the blank form too; those of the player's own list
+    // have their forms already, which LoadForm leaves as they are.
     Expansion listed = ExpandEntries({QFile::encodeName(path)});
-    entries.insert(entries.end(), std::make_move_iterator(listed.entries.begin()),
-                   std::make_move_iterator(listed.entries.end()));
+    std::transform(listed.entries.begin(), listed.entries.end(), std::back_inserter(entries),
+                   LoadForm);
     problems << listed.problems;
   }
   TakeEntryBatch(
