@@ -18,7 +18,8 @@ std::optional<QByteArray> ListText(const QByteArray& bytes, bool utf8Only);
 // - a file URI (file:///…, file://localhost/…, file:/…) is its local path,
 //   percent-decoded;
 // - an address of any other scheme (http://…) stays as it stands, as does a
-//   file URI of another host;
+//   file URI of another host, which the expansion then takes as from every
+//   way in;
 // - a path relative to folder, with backslashes as folder separators (lists
 //   written on other systems), is joined to folder, its "." and ".." taken
 //   out; an absolute path stays.

@@ -61,7 +61,7 @@ TEST_F(PlaylistExpansion, EachFormatIsItsEntriesInPlace) {
                   "http://radio.example/stream?x=1\nhttps://example.org/a%20b.mp3\n"
                   "file://server/share/e.mp3\n"}},
        {"/m/a b#.mp3", "/m/c.mp3", "/m/d.mp3", "http://radio.example/stream?x=1",
-        "https://example.org/a%20b.mp3", "file://server/share/e.mp3"}},
+        "https://example.org/a%20b.mp3", "//server/share/e.mp3"}},
       {"PLS in the order of its numbers, its titles left out",
        {{"l.PLS", "[playlist]\nFile2=/m/two.mp3\nTitle2=Two\nfile1=/m/one.mp3\nFile10=ten.mp3\n"
                   "Length1=-1\nNumberOfEntries=3\nVersion=2\n"}},
