@@ -1,5 +1,6 @@
 #include "rules/entry_expansion.h"
 
+#include "platform/mdk_error.h"
 #include "rules/listed_entries.h"
 #include "rules/media_types.h"
 #include "rules/playlist_formats.h"
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
-#include <exception>
 
 namespace {
 
@@ -100,7 +100,7 @@ private:
     ListedEntries listed;
     try {
       listed = ReadListedEntries(name, format);
-    } catch (const std::exception& error) {
+    } catch (const MdkError& error) {
       done_.problems << QString::fromLocal8Bit(error.what());
       Add(std::move(path), name);
       return;
