@@ -91,8 +91,8 @@ private:
       return;
     }
     if (depth >= kDeepestList) {
-      done_.problems << QStringLiteral("The playlist %1 lies inside more than %2 playlists and was "
-                                       "not read.")
+      done_.problems << QStringLiteral("The playlist %1 lies inside %2 other playlists, and a "
+                                       "list so deep is not read.")
                             .arg(name)
                             .arg(kDeepestList);
       return;
