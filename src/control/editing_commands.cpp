@@ -1,21 +1,43 @@
 #include "control/player_controller.h"
 
 #include "control/interface_effects.h"
+#include "rules/entry_batch.h"
+#include "rules/entry_expansion.h"
 #include "rules/entry_rules.h"
+#include "rules/playlist_formats.h"
 
 #include <QFile>
+#include <algorithm>
+#include <iterator>
 
 void PlayerController::AppendFiles() {
   const std::optional<QStringList> chosen = ui_.OpenFiles(OpenDialog1);
   if (!chosen)
     return;
+  // A chosen file is a blank entry, as the dialog has always added it; a
+  // chosen playlist is its entries in its place, as from every way in.
   std::vector<QByteArray> entries;
-  entries.reserve(size_t(chosen->size()));
-  for (const QString& path : *chosen)
-    entries.push_back(' ' + QFile::encodeName(path));
-  list_.AddAll(entries);
-  if (state_.ContinuousPlay())
-    PlayStep(1);
+  QStringList problems;
+  for (const QString& path : *chosen) {
+    if (!PlaylistFormatOf(path)) {
+      entries.push_back(' ' + QFile::encodeName(path));
+      continue;
+    }
+    // Its entries take the blank form too; those of the player's own list
+    // have their forms already, which LoadForm leaves as they are.
+    Expansion listed = ExpandEntries({QFile::encodeName(path)});
+    std::transform(listed.entries.begin(), listed.entries.end(), std::back_inserter(entries),
+                   LoadForm);
+    problems << listed.problems;
+  }
+  TakeEntryBatch(
+      std::move(entries),
+      [this](std::vector<QByteArray> kept) {
+        list_.AddAll(kept);
+        if (state_.ContinuousPlay())
+          PlayStep(1);
+      },
+      [this](const QString& message) { ui_.ShowError(message); }, std::move(problems));
 }
 
 void PlayerController::RemoveSelected() {

@@ -6,6 +6,7 @@
 #include "platform/media_player.h"
 #include "rules/entry_batch.h"
 #include "rules/entry_expansion.h"
+#include "rules/m3u8_text.h"
 #include "rules/media_types.h"
 
 #include <QTimer>
@@ -21,7 +22,9 @@ PlayerController::PlayerController(const ControllerPlatform& platform, UiEffects
   OpenDialog1.multiSelect = true;
   OpenDialog3.filter = QStringLiteral("config file list (*.flist) (*.flist)");
   OpenDialog3.defaultSuffix = QStringLiteral("txt");
-  SaveDialog2.filter = OpenDialog3.filter;
+  // The player's own list stays the first choice; the second is for other players.
+  SaveDialog2.filter = OpenDialog3.filter + QStringLiteral(";;") + kM3u8SaveFilter;
+  SaveDialog2.laterSuffixes = {QStringLiteral("m3u8")};
   SaveDialog2.defaultSuffix = QStringLiteral("txt");
   SaveDialog2.confirmOverwrite = true;
 
@@ -165,8 +168,10 @@ void PlayerController::Finish() {
 
 void PlayerController::TakeEntries(std::vector<QByteArray> entries,
                                    const std::function<void(std::vector<QByteArray> kept)>& take) {
-  TakeEntryBatch(ExpandEntries(std::move(entries)), take,
-                 [this](const QString& message) { ui_.ShowError(message); });
+  Expansion expansion = ExpandEntries(std::move(entries));
+  TakeEntryBatch(
+      std::move(expansion.entries), take,
+      [this](const QString& message) { ui_.ShowError(message); }, std::move(expansion.problems));
 }
 
 int PlayerController::CountPlayable() const {

@@ -2,7 +2,10 @@
 
 #include "control/interface_effects.h"
 #include "rules/entry_rules.h"
+#include "rules/m3u8_text.h"
 #include "rules/playlist_file.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -38,5 +41,9 @@ void PlayerController::SaveList() {
   const std::optional<QString> chosen = ui_.SaveFile(SaveDialog2);
   if (!chosen)
     return;
-  WritePlaylistFile(*chosen, list_.Items());
+  if (SaveDialog2.chosenFilter == kM3u8SaveFilter ||
+      chosen->endsWith(QStringLiteral(".m3u8"), Qt::CaseInsensitive))
+    WritePlaylistText(*chosen, FormatM3u8(list_.Items(), QDir::currentPath()));
+  else
+    WritePlaylistFile(*chosen, list_.Items());
 }

@@ -7,8 +7,12 @@
 // What a file dialog of the window is set up with; the window keeps one per
 // dialog and the platform runs it.
 struct FileDialogSetup {
-  QString filter;           // Qt filter string, rows separated by ";;"
-  QString defaultSuffix;    // without the dot; empty for none
+  QString filter;        // Qt filter string, rows separated by ";;"
+  QString defaultSuffix; // without the dot; empty for none
+  // The default suffix of each filter row after the first, where a row's
+  // files have a suffix of their own; the first row has defaultSuffix.
+  QStringList laterSuffixes;
+  QString chosenFilter;     // the filter row the dialog was left with
   QString initialDirectory; // empty: wherever the dialog last was
   QString lastFileName;     // offered again as the starting name
   bool multiSelect = false;

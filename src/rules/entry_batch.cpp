@@ -79,7 +79,8 @@ QString RefusedEntriesMessage(const std::vector<QByteArray>& refused) {
 
 void TakeEntryBatch(std::vector<QByteArray> entries,
                     const std::function<void(std::vector<QByteArray> kept)>& take,
-                    const std::function<void(const QString& message)>& report) {
+                    const std::function<void(const QString& message)>& report,
+                    QStringList problems) {
   EntryBatch batch = SortEntries(std::move(entries));
   std::exception_ptr failure;
   if (!batch.kept.empty()) {
@@ -89,8 +90,17 @@ void TakeEntryBatch(std::vector<QByteArray> entries,
       failure = std::current_exception();
     }
   }
+  // A list that holds itself many times is told once.
+  problems.removeDuplicates();
+  if (problems.size() > kNamedAtMost) {
+    const qsizetype untold = problems.size() - kNamedAtMost;
+    problems.resize(kNamedAtMost);
+    problems << QStringLiteral("and %1 more problems with playlists").arg(untold);
+  }
   if (!batch.refused.empty())
-    report(RefusedEntriesMessage(batch.refused));
+    problems.prepend(RefusedEntriesMessage(batch.refused));
+  if (!problems.isEmpty())
+    report(problems.join(QStringLiteral("\n")));
   if (failure)
     std::rethrow_exception(failure);
 }

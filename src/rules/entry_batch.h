@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -23,9 +24,11 @@ EntryBatch SortEntries(std::vector<QByteArray> entries);
 QString RefusedEntriesMessage(const std::vector<QByteArray>& refused);
 
 // Hands the batch's kept entries (when there are any) to take, then names the
-// refused ones in one report, so that the user hears once per batch and
-// only after the rest are in the list. The report comes also when take fails,
-// before its error goes on to the caller.
+// refused ones and what else went wrong on the way in (problems, such as a
+// playlist that could not be read) in one report, so that the user hears once
+// per batch and only after the rest are in the list. The report comes also
+// when take fails, before its error goes on to the caller.
 void TakeEntryBatch(std::vector<QByteArray> entries,
                     const std::function<void(std::vector<QByteArray> kept)>& take,
-                    const std::function<void(const QString& message)>& report);
+                    const std::function<void(const QString& message)>& report,
+                    QStringList problems = {});

@@ -1,6 +1,9 @@
 #include "rules/entry_expansion.h"
 
+#include "platform/mdk_error.h"
+#include "rules/listed_entries.h"
 #include "rules/media_types.h"
+#include "rules/playlist_formats.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -20,6 +23,104 @@ QByteArray LocalPath(QByteArray entry) {
   return QFile::encodeName(url.toLocalFile());
 }
 
+class Expander {
+public:
+  Expansion Expand(std::vector<QByteArray> entries) {
+    for (QByteArray& entry : entries)
+      ExpandOne(std::move(entry), 0);
+    return std::move(done_);
+  }
+
+private:
+  // Whether there is room for one more entry; the first time there is none,
+  // the list being read is told.
+  bool Room(const QString& list) {
+    if (int(done_.entries.size()) < kMostExpandedEntries)
+      return true;
+    if (!full_)
+      done_.problems << (list.isEmpty()
+                             ? QStringLiteral("More files came at once than the list takes: the "
+                                              "first %1 were added, the rest left out.")
+                                   .arg(kMostExpandedEntries)
+                             : QStringLiteral("The playlist %1 holds more entries than the list "
+                                              "takes at once: the first %2 entries were added, the "
+                                              "rest left out.")
+                                   .arg(list)
+                                   .arg(kMostExpandedEntries));
+    full_ = true;
+    return false;
+  }
+
+  void Add(QByteArray entry, const QString& list) {
+    if (Room(list))
+      done_.entries.push_back(std::move(entry));
+  }
+
+  void ExpandOne(QByteArray entry, int depth, const QString& list = {}) {
+    if (full_)
+      return;
+    QByteArray path = LocalPath(std::move(entry));
+    // A name with a zero byte is no folder or list, and the file system would
+    // only warn about it: it goes on as it is, for the batch to refuse it.
+    const QString name = QFile::decodeName(path);
+    const QFileInfo file(name);
+    if (path.isEmpty() || path.contains('\0') || !file.exists()) {
+      Add(std::move(path), list);
+      return;
+    }
+    if (file.isDir()) {
+      for (QByteArray& media : MediaFilesUnder(name))
+        Add(std::move(media), list);
+      return;
+    }
+    const std::optional<PlaylistFormat> format = PlaylistFormatOf(name);
+    if (!format) {
+      Add(std::move(path), list);
+      return;
+    }
+    ExpandList(std::move(path), file, *format, depth);
+  }
+
+  void ExpandList(QByteArray path, const QFileInfo& file, PlaylistFormat format, int depth) {
+    const QString name = file.filePath();
+    const QString identity = file.canonicalFilePath();
+    if (open_.contains(identity)) {
+      done_.problems << QStringLiteral("The playlist %1 includes itself, directly or through "
+                                       "other playlists; it was read once.")
+                            .arg(name);
+      return;
+    }
+    if (depth >= kDeepestList) {
+      done_.problems << QStringLiteral("The playlist %1 lies inside %2 other playlists, and a "
+                                       "list so deep is not read.")
+                            .arg(name)
+                            .arg(kDeepestList);
+      return;
+    }
+    ListedEntries listed;
+    try {
+      listed = ReadListedEntries(name, format);
+    } catch (const MdkError& error) {
+      done_.problems << QString::fromLocal8Bit(error.what());
+      Add(std::move(path), name);
+      return;
+    }
+    open_ << identity;
+    for (QByteArray& entry : listed.entries) {
+      if (listed.expandable)
+        ExpandOne(std::move(entry), depth + 1, name);
+      else
+        Add(std::move(entry), name);
+    }
+    open_.removeLast();
+  }
+
+  Expansion done_;
+  // The canonical paths of the lists being read, the outermost first.
+  QStringList open_;
+  bool full_ = false;
+};
+
 } // namespace
 
 std::vector<QByteArray> MediaFilesUnder(const QString& folder) {
@@ -36,20 +137,6 @@ std::vector<QByteArray> MediaFilesUnder(const QString& folder) {
   return entries;
 }
 
-std::vector<QByteArray> ExpandEntries(std::vector<QByteArray> entries) {
-  std::vector<QByteArray> expanded;
-  expanded.reserve(entries.size());
-  for (QByteArray& entry : entries) {
-    QByteArray path = LocalPath(std::move(entry));
-    // A name with a zero byte is no folder, and the file system would only
-    // warn about it: it goes on as it is, for the batch to refuse it.
-    const QString name = QFile::decodeName(path);
-    if (path.isEmpty() || path.contains('\0') || !QFileInfo(name).isDir()) {
-      expanded.push_back(std::move(path));
-      continue;
-    }
-    for (QByteArray& file : MediaFilesUnder(name))
-      expanded.push_back(std::move(file));
-  }
-  return expanded;
+Expansion ExpandEntries(std::vector<QByteArray> entries) {
+  return Expander().Expand(std::move(entries));
 }

@@ -1,5 +1,7 @@
 #include "rules/media_types.h"
 
+#include "rules/playlist_formats.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 
@@ -47,8 +49,14 @@ QStringList MediaMimeTypes() {
   return all;
 }
 
+QStringList PlaylistMimeTypes() {
+  return {QStringLiteral("audio/x-mpegurl"), QStringLiteral("audio/mpegurl"),
+          QStringLiteral("application/vnd.apple.mpegurl"), QStringLiteral("audio/x-scpls"),
+          QStringLiteral("application/xspf+xml")};
+}
+
 QStringList TakenMimeTypes() {
-  return MediaMimeTypes() << QStringLiteral("inode/directory");
+  return MediaMimeTypes() << PlaylistMimeTypes() << QStringLiteral("inode/directory");
 }
 
 QStringList MediaFilePatterns() {
@@ -81,11 +89,12 @@ QString MediaDialogFilter() {
         patterns << pattern;
     return patterns.join(QLatin1Char(' '));
   };
-  return QStringLiteral("%1 (%2);;%3 (%4);;all (*)")
+  return QStringLiteral("%1 (%2);;%3 (%4);;m3u/pls/xspf playlists (%5);;all (*)")
       .arg(QCoreApplication::translate("Mellowdeck", "wav/mid/mp3/wma 音声メディア"),
            filter({QStringLiteral("*wav"), QStringLiteral("*mid"), QStringLiteral("*.mp3"),
                    QStringLiteral("*.wma")},
                   false),
            QCoreApplication::translate("Mellowdeck", "avi/wmv 映像メディア"),
-           filter({QStringLiteral("*.avi"), QStringLiteral("*.wmv")}, true));
+           filter({QStringLiteral("*.avi"), QStringLiteral("*.wmv")}, true),
+           ForeignPlaylistPatterns().join(QLatin1Char(' ')));
 }

@@ -17,11 +17,15 @@ struct MediaType {
 
 const std::vector<MediaType>& MediaTypes();
 QStringList MediaMimeTypes();
-// What the player takes in every way: its media and the folders that hold them.
+// The other players' playlists that the player reads in place of their files.
+QStringList PlaylistMimeTypes();
+// What the player takes in every way: its media, playlists and the folders
+// that hold them.
 QStringList TakenMimeTypes();
 // "*.suffix" of every type, for name filters that ignore case.
 QStringList MediaFilePatterns();
-// The open dialog's filters: sound, video and all, the first shown first.
+// The open dialog's filters: sound, video, playlists and all, the first shown
+// first.
 QString MediaDialogFilter();
 // Whether the name's suffix is that of a video type (case ignored).
 bool IsVideoName(const QString& name);

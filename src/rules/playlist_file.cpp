@@ -89,7 +89,10 @@ std::vector<QByteArray> ReadPlaylistFile(const QString& path) {
 }
 
 void WritePlaylistFile(const QString& path, const std::vector<QByteArray>& entries) {
-  const QByteArray text = FormatPlaylist(entries);
+  WritePlaylistText(path, FormatPlaylist(entries));
+}
+
+void WritePlaylistText(const QString& path, const QByteArray& text) {
   const QByteArray name = QFile::encodeName(path);
   bool saved = false;
   if (IsWritableTarget(name)) {

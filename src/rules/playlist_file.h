@@ -26,3 +26,5 @@ std::vector<QByteArray> ReadPlaylistFile(const QString& path);
 // is touched. Only regular files are written: a pipe or a device is refused.
 // Throws MdkError "ファイル <path> を作成できません".
 void WritePlaylistFile(const QString& path, const std::vector<QByteArray>& entries);
+// The same for a text already made, such as a list for other players.
+void WritePlaylistText(const QString& path, const QByteArray& text);

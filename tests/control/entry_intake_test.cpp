@@ -95,4 +95,54 @@ TEST_F(EntryIntakeTest, EveryWayInTakesAFolderAndAFileUriInPlace) {
   }
 }
 
+// Another player's list is its entries in its place from every way in, the
+// append dialog's included; one that is no text stays an entry as it stands,
+// the rest of the batch with it, and the user is told once.
+TEST_F(EntryIntakeTest, EveryWayInTakesAPlaylistInPlaceAndTellsOfABadOne) {
+  const auto write = [this](const char* name, const QByteArray& text) {
+    QFile file(programDir.filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return QFile::encodeName(file.fileName());
+  };
+  const QByteArray good =
+      write("mixed.m3u", "#EXTM3U\r\n#EXTINF:7,One\r\nsub\\1.wav\r\nhttp://radio.example/s\r\n");
+  const QByteArray bad = write("bad.pls", QByteArray("[playlist]\0\x01\x02File1=/m/x.wav", 27));
+  const QByteArray dir = QFile::encodeName(programDir.path());
+  const List batch{"/m/a.wav", good, bad, "/m/z.wav"};
+  const List expanded{"/m/a.wav", dir + "/sub/1.wav", "http://radio.example/s", bad, "/m/z.wav"};
+  List blank;
+  for (const QByteArray& entry : expanded)
+    blank.push_back(' ' + entry);
+  const struct {
+    const char* label;
+    std::function<void(ControllerTest&, const List&)> take;
+    const List& entries;
+  } ways[] = {
+      {"command line", [](ControllerTest& t, const List& b) { t.control->Start(b); }, expanded},
+      {"hand-off", [](ControllerTest& t, const List& b) { t.control->TakeHandedFiles(b); },
+       expanded},
+      {"drop", [](ControllerTest& t, const List& b) { t.control->TakeDroppedFiles(b); }, expanded},
+      {"append dialog",
+       [](ControllerTest& t, const List& b) {
+         QStringList chosen;
+         for (const QByteArray& entry : b)
+           chosen << QFile::decodeName(entry);
+         t.dialogs.openAnswers = {chosen};
+         t.control->Perform([&t] { t.control->AppendFiles(); });
+       },
+       blank},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.label);
+    Rebuild();
+    errors.clear();
+    way.take(*this, batch);
+    EXPECT_EQ(Entries(), way.entries);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QFile::decodeName(bad) + QStringLiteral(" is no playlist")))
+        << errors[0].toStdString();
+  }
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/media_player.h"
+#include "rules/m3u8_text.h"
 #include "rules/playlist_file.h"
 #include "support/control/controller_fixture.h"
 #include "support/control/stuck_pipe.h"
@@ -200,6 +201,32 @@ TEST_F(PlaylistCommandsTest, DialogsStartInTheProgramsDirectoryEveryTime) {
     EXPECT_TRUE(setup.filter.startsWith("config file list (*.flist)"));
   }
   EXPECT_TRUE(dialogs.seen[1].confirmOverwrite);
+}
+
+// The save dialog's second choice, or a name ending in .m3u8, writes a list
+// that other players read: each file whole and in UTF-8, without the modes.
+// The player's own list stays the first choice and its format as it was.
+TEST_F(PlaylistCommandsTest, TheSecondChoiceSavesAnM3u8ForOtherPlayers) {
+  const QByteArray japanese = QString::fromUtf8("/m/日本.mp3").toUtf8();
+  SetList({"<random>", " /m/a.wav", '*' + japanese, "rel.wav", "</m/failed.wav>",
+           "http://radio.example/s"},
+          0);
+  const QByteArray m3u8 = "#EXTM3U\n/m/a.wav\n" + japanese + "\n" +
+                          QFile::encodeName(QDir::current().absoluteFilePath("rel.wav")) +
+                          "\n/m/failed.wav\nhttp://radio.example/s\n";
+
+  Save(PathOf("by name.M3U8"));
+  dialogs.saveFilters.push_back(kM3u8SaveFilter);
+  Save(PathOf("chosen"));
+  Save(PathOf("own.flist"));
+
+  EXPECT_EQ(ReadFile(PathOf("by name.M3U8")), m3u8);
+  EXPECT_EQ(ReadFile(PathOf("chosen")), m3u8);
+  EXPECT_EQ(ReadFile(PathOf("own.flist")), FormatPlaylist(Entries()));
+  const QStringList rows = dialogs.seen.back().filter.split(";;");
+  EXPECT_EQ(rows, (QStringList{"config file list (*.flist) (*.flist)", kM3u8SaveFilter}));
+  EXPECT_EQ(dialogs.seen.back().laterSuffixes, QStringList{"m3u8"});
+  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(PlaylistCommandsTest, AnEmptyListSavesAnEmptyFileOverTheOldOne) {

@@ -207,6 +207,8 @@ class ScriptedDialogs : public FileDialogs {
 public:
   std::deque<QStringList> openAnswers;
   std::deque<QString> saveAnswers;
+  // The filter row each save is left with; none: the first row.
+  std::deque<QString> saveFilters;
   std::vector<FileDialogSetup> seen;
 
   std::optional<QStringList> OpenFiles(FileDialogSetup& setup) override {
@@ -223,6 +225,11 @@ public:
     const QString answer = saveAnswers.empty() ? QString() : saveAnswers.front();
     if (!saveAnswers.empty())
       saveAnswers.pop_front();
+    setup.chosenFilter = setup.filter.section(QStringLiteral(";;"), 0, 0);
+    if (!saveFilters.empty()) {
+      setup.chosenFilter = saveFilters.front();
+      saveFilters.pop_front();
+    }
     if (answer.isEmpty())
       return std::nullopt;
     return answer;

@@ -63,7 +63,9 @@ TEST_F(EntryExpansion, FoldersAndFileUrisTakeTheirPlaceAndEverythingElseStays) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(ExpandEntries(c.given), c.taken);
+    const Expansion expansion = ExpandEntries(c.given);
+    EXPECT_EQ(expansion.entries, c.taken);
+    EXPECT_TRUE(expansion.problems.isEmpty());
   }
 }
 

@@ -89,7 +89,19 @@ TEST(MediaTypes, EveryFormatThatPlaysComesInEveryWay) {
   std::vector<QByteArray> entries;
   for (const QString& path : expected)
     entries.push_back(QFile::encodeName(path));
-  EXPECT_EQ(ExpandEntries({QFile::encodeName(dropped.path())}), entries);
+  EXPECT_EQ(ExpandEntries({QFile::encodeName(dropped.path())}).entries, entries);
+}
+
+// "Open with" offers the player for other players' playlists, by the types
+// the desktop finds for their names.
+TEST(MediaTypes, TheDesktopEntryOffersThePlaylistsThePlayerReads) {
+  const QSet<QString> offered = DesktopEntryTypes();
+  const QMimeDatabase mime;
+  for (const char* name : {"list.m3u", "list.M3U8", "list.pls", "list.xspf"}) {
+    const QMimeType type =
+        mime.mimeTypeForFile(QString::fromLatin1(name), QMimeDatabase::MatchExtension);
+    EXPECT_TRUE(offered.contains(type.name())) << name << " is " << type.name().toStdString();
+  }
 }
 
 TEST(MediaTypes, TheDesktopEntryAndTheMetadataOfferWhatThePlayerTakes) {
@@ -101,16 +113,18 @@ TEST(MediaTypes, TheDesktopEntryAndTheMetadataOfferWhatThePlayerTakes) {
 }
 
 // The two filters keep their texts and first patterns, the sound filter's
-// first two without a dot; the new suffixes follow.
+// first two without a dot; the new suffixes follow, and other players'
+// playlists have a filter of their own.
 TEST(MediaTypes, TheDialogFiltersKeepTheirTextsAndFirstPatterns) {
   const QStringList filters = MediaDialogFilter().split(QStringLiteral(";;"));
-  ASSERT_EQ(filters.size(), 3);
+  ASSERT_EQ(filters.size(), 4);
   EXPECT_TRUE(filters[0].startsWith(
       QStringLiteral("wav/mid/mp3/wma 音声メディア (*wav *mid *.mp3 *.wma *.midi *.flac")))
       << filters[0].toStdString();
   EXPECT_TRUE(filters[1].startsWith(QStringLiteral("avi/wmv 映像メディア (*.avi *.wmv *.asf")))
       << filters[1].toStdString();
-  EXPECT_EQ(filters[2], QStringLiteral("all (*)"));
+  EXPECT_EQ(filters[2], QStringLiteral("m3u/pls/xspf playlists (*.m3u *.m3u8 *.pls *.xspf)"));
+  EXPECT_EQ(filters[3], QStringLiteral("all (*)"));
   EXPECT_EQ(FilterOffering(QStringLiteral("rawav")), 0) << "the dotless pattern stays";
 }
 

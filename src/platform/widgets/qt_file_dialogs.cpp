@@ -38,6 +38,14 @@ QStringList RunDialog(QWidget* parent, FileDialogSetup& setup, QFileDialog::Acce
   dialog->setAcceptMode(mode);
   dialog->setNameFilter(setup.filter);
   dialog->setDefaultSuffix(setup.defaultSuffix);
+  const QStringList rows = setup.filter.split(QStringLiteral(";;"));
+  QObject::connect(dialog.get(), &QFileDialog::filterSelected, dialog.get(),
+                   [&dialog, &setup, rows](const QString& row) {
+                     const qsizetype later = rows.indexOf(row) - 1;
+                     dialog->setDefaultSuffix(later >= 0 && later < setup.laterSuffixes.size()
+                                                  ? setup.laterSuffixes[later]
+                                                  : setup.defaultSuffix);
+                   });
   if (!many)
     dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setOption(QFileDialog::DontConfirmOverwrite, !setup.confirmOverwrite);
@@ -52,6 +60,7 @@ QStringList RunDialog(QWidget* parent, FileDialogSetup& setup, QFileDialog::Acce
   if (!accepted)
     return {};
   const QStringList chosen = dialog->selectedFiles();
+  setup.chosenFilter = dialog->selectedNameFilter();
   if (!chosen.isEmpty())
     setup.lastFileName = chosen.first();
   return chosen;
