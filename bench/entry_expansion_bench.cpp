@@ -28,7 +28,7 @@ void BM_ExpandFolder100k(benchmark::State& state) {
   const QByteArray folder = QFile::encodeName(BigFolder().path());
   for (auto _ : state)
     benchmark::DoNotOptimize(ExpandEntries({folder}));
-  state.counters["entries"] = double(ExpandEntries({folder}).size());
+  state.counters["entries"] = double(ExpandEntries({folder}).entries.size());
 }
 BENCHMARK(BM_ExpandFolder100k)->Unit(benchmark::kMillisecond);
 
