@@ -27,9 +27,9 @@ constexpr int kClipFrames = 150;
 constexpr int kLitGray = 160;
 
 // Subtitles over a video, looked at where they show: in the video window on
-// an X server, whose pixels the test reads back.
+// an X server with a window manager, whose pixels the test reads back.
 TEST(Subtitles, ShowOverTheVideoAndGoWhenTurnedOff) {
-  const DisplayServer server(DisplayServer::Kind::X11);
+  const DisplayServer server(DisplayServer::Kind::X11, DisplayServer::Manager::Window);
   if (!server.Problem().isEmpty())
     MDK_SKIP_MISSING() << server.Problem().toStdString();
   const DisplayTestRun run = RunTestsOnDisplay(server, QStringLiteral("SubtitlesOnDisplay.*"));
