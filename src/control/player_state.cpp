@@ -46,7 +46,7 @@ void PlayerState::SetTags(const MediaTags& tags) {
   if (!IsStreamAddress(address))
     return;
   const std::string& named = !tags.title.empty() ? tags.title : tags.station;
-  SetCurrentMedia(currentFile_,
+  SetCurrentMedia(QString(currentFile_),
                   CutToWholeCharacters(QByteArray::fromStdString(named.empty() ? address : named),
                                        kTitleBytes));
 }
