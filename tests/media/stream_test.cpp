@@ -75,8 +75,8 @@ TEST(StreamTest, AStreamThatBreaksOffEndsAndNothingFollowsItWithoutAGap) {
       player.Open();
     }
     player.Play();
-    ASSERT_TRUE(WaitFor([&] { return player.Mode() == mpStopped; }, kPlayBoundMs));
-    EXPECT_GT(ended, 0);
+    ASSERT_TRUE(WaitFor([&] { return ended > 0; }, kPlayBoundMs));
+    EXPECT_EQ(player.Mode(), mpStopped);
     EXPECT_FALSE(continued);
   }
 }
