@@ -885,10 +885,16 @@ void GstMediaPlayer::Media::Stop() {
     Open();
     return;
   }
-  if (!halted_)
+  if (stream_) {
+    // A stream has no start to go back to: it lets go of its server, and the
+    // next Play asks for it afresh.
+    Command([](GstElement* pipeline) { return SetState(pipeline, GST_STATE_READY); });
+    halted_ = true;
+  } else if (!halted_) {
     Command([](GstElement* pipeline) {
       return SetState(pipeline, GST_STATE_PAUSED) && Rewind(pipeline);
     });
+  }
   if (window_)
     window_->Retire();
   reading_->Runs(false, Clock::now());

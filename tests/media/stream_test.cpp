@@ -52,6 +52,14 @@ TEST(StreamTest, AStreamPlaysWithItsTitlesAsTheyChangeAndHasNoLengthToSeekIn) {
   player.Seek(0);
   EXPECT_EQ(player.Error(), GstMediaPlayer::kErrorRefused);
   EXPECT_EQ(player.Mode(), mpPlaying);
+
+  // Stopped, it lets go of the server; played again, it asks afresh.
+  player.Stop();
+  EXPECT_EQ(player.Position(), 0);
+  titles.clear();
+  player.Play();
+  EXPECT_TRUE(WaitFor([&] { return Heard(titles, "First Song"); }, kPlayBoundMs));
+  EXPECT_TRUE(WaitFor([&] { return player.Position() >= 500; }, kPlayBoundMs));
 }
 
 // A stream that breaks off ends as a file does, and nothing goes on from it
