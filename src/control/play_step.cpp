@@ -39,9 +39,14 @@ PlayerController::StepOutcome PlayerController::PlaySelected() {
     return StepOutcome::Refused;
 
   const QByteArray fileName = FileNameForPlayStep(entry);
-  // Absolute now, while the directory the step runs in still resolves it.
-  state_.SetCurrentMedia(QFileInfo(QFile::decodeName(fileName)).absoluteFilePath(),
-                         FileNamePart(fileName, kCurrentTitleBytes));
+  // Absolute now, while the directory the step runs in still resolves it. A
+  // stream is named by its address until it names itself.
+  if (IsStreamAddress(fileName.toStdString()))
+    state_.SetCurrentMedia(QString::fromUtf8(fileName),
+                           CutToWholeCharacters(fileName, kCurrentTitleBytes));
+  else
+    state_.SetCurrentMedia(QFileInfo(QFile::decodeName(fileName)).absoluteFilePath(),
+                           FileNamePart(fileName, kCurrentTitleBytes));
   state_.SetTray(TrayState::Playing);
   if (!continuing_.isEmpty() && fileName == continuing_) {
     // The media layer went on with this file without a gap: it plays already,

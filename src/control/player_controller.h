@@ -48,7 +48,7 @@ struct ControllerPlatform {
 class PlayerController : public QObject {
   Q_OBJECT
 public:
-  static constexpr int kCurrentTitleBytes = 511;
+  static constexpr int kCurrentTitleBytes = PlayerState::kTitleBytes;
 
   // What a view shows of the controller besides the state: the command
   // states, the "position / count" counter and the progress in percent.

@@ -35,11 +35,20 @@ void PlayerState::SetCurrentMedia(const QString& file, const QByteArray& title) 
     emit Changed(Change::Title);
 }
 
+// A stream's title is what it says it plays now, or the station, and its
+// address until it says either.
 void PlayerState::SetTags(const MediaTags& tags) {
   if (tags == tags_)
     return;
   tags_ = tags;
   emit Changed(Change::Tags);
+  const std::string address = currentFile_.toStdString();
+  if (!IsStreamAddress(address))
+    return;
+  const std::string& named = !tags.title.empty() ? tags.title : tags.station;
+  SetCurrentMedia(QString(currentFile_),
+                  CutToWholeCharacters(QByteArray::fromStdString(named.empty() ? address : named),
+                                       kTitleBytes));
 }
 
 void PlayerState::SetTray(TrayState state) {

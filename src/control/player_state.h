@@ -39,13 +39,18 @@ public:
   void SetRandomPlay(bool on);
   void SetContinuousPlay(bool on);
 
-  // The file opened last, as an absolute path, and the title shown for it.
+  // The longest title shown, in bytes.
+  static constexpr int kTitleBytes = 511;
+
+  // The file opened last, as an absolute path (a stream's address as it
+  // stands), and the title shown for it.
   const QString& CurrentFile() const { return currentFile_; }
   const QByteArray& CurrentTitle() const { return currentTitle_; }
   void SetCurrentMedia(const QString& file, const QByteArray& title);
 
   // What the file heard says of itself; only the desktop's media controls
-  // show it, the window and the tray show the file's name.
+  // show it, the window and the tray show the file's name. A stream's title
+  // follows it.
   const MediaTags& Tags() const { return tags_; }
   void SetTags(const MediaTags& tags);
 

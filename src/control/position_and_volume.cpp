@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <limits>
 
+// A stream has no place to go to: a seek in it is refused without a word.
 bool PlayerController::CanSeek() const {
+  if (IsStreamAddress(state_.CurrentFile().toStdString()))
+    return false;
   const int mode = player_.Mode();
   return mode == mpPlaying || mode == mpPaused;
 }

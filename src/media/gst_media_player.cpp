@@ -51,6 +51,11 @@ const char* const kNotOpen = "No media is open.";
 // that its own, more precise message normally wins.
 constexpr std::chrono::milliseconds kPrerollMargin{300};
 
+// How long an open of the media may take: a stream waits on its server.
+std::chrono::milliseconds OpenBoundFor(const std::string& path) {
+  return IsStreamAddress(path) ? GstMediaPlayer::kStreamOpenTimeout : GstMediaPlayer::kOpenTimeout;
+}
+
 long long MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
@@ -131,6 +136,7 @@ private:
   // longer holds a file handed on.
   void Reopen();
   void ReadBus();
+  void FollowBuffering(GstMessage* message);
   // The only waits of the program's thread on the media layer: the opens and
   // the closes, each within its bound, each told for whoever measures them.
   bool Wait(const char* what, std::function<void()> call, std::chrono::milliseconds bound);
@@ -149,6 +155,8 @@ private:
   void TellInLoop(std::function<void()> tell);
 
   std::string fileName_;
+  // The open media is a stream: it has no length and no place to seek to.
+  bool stream_ = false;
   int error_ = 0;
   GstElement* pipeline_ = nullptr;
   GstOutput sound_;
@@ -161,6 +169,8 @@ private:
   // After a failure while streaming the pipeline is taken down to READY and
   // the next Play starts the media again from its beginning.
   bool halted_ = false;
+  // A stream that plays was paused until its buffer fills again.
+  bool buffering_ = false;
   std::shared_ptr<GstMediaReading> reading_ = std::make_shared<GstMediaReading>();
   // Outputs found silent are told of once per run, not at every file.
   bool toldNoSound_ = false;
@@ -205,6 +215,10 @@ private:
 
 void GstMediaPlayer::Media::OpenAhead(const std::string& fileName) {
   Close();
+  // A stream is opened when it is asked for: opening it ahead would hold a
+  // connection to a server that the program may never play.
+  if (IsStreamAddress(fileName))
+    return;
   auto ahead = std::make_shared<GstAhead>();
   std::optional<FileIdentity> identity;
   try {
@@ -266,6 +280,10 @@ void GstMediaPlayer::Media::BeginOpen(bool told) {
   requested_ = Requested::Stopped;
   atEnd_ = false;
   halted_ = false;
+  buffering_ = false;
+  stream_ = IsStreamAddress(open.path);
+  continuation_.FromStream(stream_);
+  const std::chrono::milliseconds bound = OpenBoundFor(open.path);
   reading_ = std::make_shared<GstMediaReading>();
   const unsigned number = open.number;
   open.result = std::make_shared<GstOpenResult>(
@@ -302,11 +320,11 @@ void GstMediaPlayer::Media::BeginOpen(bool told) {
     Listen(opening.pipeline);
     open.preroll = GstPreroll{opening.pipeline, opening.sound, opening.video, open.path};
     Adopt(std::move(opening));
-    const Clock::time_point deadline = Clock::now() + kOpenTimeout - kPrerollMargin;
-    calls_.Post([preroll = *open.preroll, deadline, reading = reading_, result, watch] {
+    const Clock::time_point deadline = Clock::now() + bound - kPrerollMargin;
+    calls_.Post([preroll = *open.preroll, deadline, bound, reading = reading_, result, watch] {
       std::exception_ptr failure;
       try {
-        preroll.Run(deadline, kOpenTimeout);
+        preroll.Run(deadline, bound);
         reading->ReadFrom(preroll.pipeline, 0);
       } catch (...) {
         failure = std::current_exception();
@@ -315,7 +333,7 @@ void GstMediaPlayer::Media::BeginOpen(bool told) {
     });
   }
   pendingOpen_ = std::move(open);
-  openBound_.start(kOpenTimeout);
+  openBound_.start(bound);
   error_ = 0;
 }
 
@@ -323,7 +341,7 @@ void GstMediaPlayer::Media::Open() {
   BeginOpen(false);
   const unsigned number = pendingOpen_->number;
   if (Wait(
-          "the open", [] {}, kOpenTimeout))
+          "the open", [] {}, OpenBoundFor(pendingOpen_->path)))
     ConcludeOpen(number);
   else
     OpenStalled();
@@ -400,14 +418,14 @@ void GstMediaPlayer::Media::OpenStalled() {
     GiveUpAhead(open.ahead);
   } else {
     try {
-      open.preroll->FailStalled(kOpenTimeout);
+      open.preroll->FailStalled(OpenBoundFor(open.path));
     } catch (...) {
       failure = std::current_exception();
     }
     GiveUp();
   }
   qCDebug(MediaLog) << "preroll of" << open.path.c_str() << "did not answer within"
-                    << kOpenTimeout.count() << "ms";
+                    << OpenBoundFor(open.path).count() << "ms";
   EndOpen(open, failure);
 }
 
@@ -771,6 +789,9 @@ void GstMediaPlayer::Media::ReadBus() {
       reading_->Runs(false, Clock::now());
       break;
     }
+    case GST_MESSAGE_BUFFERING:
+      FollowBuffering(raw);
+      break;
     default:
       break;
     }
@@ -789,6 +810,25 @@ bool Rewind(GstElement* pipeline) {
 
 } // namespace
 
+// A stream that runs short is paused until its buffer is full again, so that
+// it goes on whole instead of in stutters; the user's own pause stays.
+void GstMediaPlayer::Media::FollowBuffering(GstMessage* message) {
+  gint percent = 100;
+  gst_message_parse_buffering(message, &percent);
+  if (requested_ != Requested::Playing || atEnd_)
+    return;
+  if (percent < 100 && !buffering_) {
+    qCDebug(MediaLog) << "buffering" << fileName_.c_str();
+    buffering_ = true;
+    reading_->Runs(false, Clock::now());
+    Command([](GstElement* pipeline) { return SetState(pipeline, GST_STATE_PAUSED); });
+  } else if (percent >= 100 && buffering_) {
+    buffering_ = false;
+    reading_->Runs(true, Clock::now());
+    Command([](GstElement* pipeline) { return SetState(pipeline, GST_STATE_PLAYING); });
+  }
+}
+
 void GstMediaPlayer::Media::Play() {
   RequireOpen();
   if (pendingOpen_) {
@@ -803,6 +843,7 @@ void GstMediaPlayer::Media::Play() {
   }
   const bool rewind = !halted_ && atEnd_;
   halted_ = false;
+  buffering_ = false;
   atEnd_ = false;
   if (window_)
     window_->Play();
@@ -828,6 +869,7 @@ void GstMediaPlayer::Media::Pause() {
     return;
   }
   reading_->Runs(false, Clock::now());
+  buffering_ = false;
   Command([](GstElement* pipeline) { return SetState(pipeline, GST_STATE_PAUSED); });
   requested_ = Requested::Paused;
   error_ = 0;
@@ -843,10 +885,16 @@ void GstMediaPlayer::Media::Stop() {
     Open();
     return;
   }
-  if (!halted_)
+  if (stream_) {
+    // A stream has no start to go back to: it lets go of its server, and the
+    // next Play asks for it afresh.
+    Command([](GstElement* pipeline) { return SetState(pipeline, GST_STATE_READY); });
+    halted_ = true;
+  } else if (!halted_) {
     Command([](GstElement* pipeline) {
       return SetState(pipeline, GST_STATE_PAUSED) && Rewind(pipeline);
     });
+  }
   if (window_)
     window_->Retire();
   reading_->Runs(false, Clock::now());
@@ -878,6 +926,9 @@ int GstMediaPlayer::Media::Mode() {
 // good).
 std::int64_t GstMediaPlayer::Media::Length() {
   RequireOpen();
+  // A stream's server may name a size, which is no length of what it plays.
+  if (stream_)
+    return 0;
   AskReading();
   return reading_->Length();
 }
@@ -904,6 +955,10 @@ void GstMediaPlayer::Media::AskReading() {
 
 void GstMediaPlayer::Media::Seek(std::int64_t positionMs) {
   RequireOpen();
+  if (stream_) {
+    error_ = kErrorRefused;
+    return;
+  }
   if (pendingOpen_) {
     seekWhenOpen_ = positionMs;
     error_ = 0;

@@ -18,6 +18,9 @@ public:
   static constexpr int kErrorFailed = 2;  // the media layer failed the command
   // How long Open waits for the media to get ready before it gives up.
   static constexpr std::chrono::milliseconds kOpenTimeout{4000};
+  // The same for a stream: a server far away may take its time to answer
+  // and to send enough to start on.
+  static constexpr std::chrono::milliseconds kStreamOpenTimeout{15000};
   // How long a preroll may take before Open starts it once more.
   static constexpr std::chrono::milliseconds kStallRetry{1000};
   // How long Close waits for the media layer before it leaves the media to

@@ -102,7 +102,9 @@ QVariantMap MprisPlayer::Metadata() const {
   QVariantMap metadata{
       {QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(TrackId()))},
       {QStringLiteral("xesam:url"),
-       QString::fromLatin1(QUrl::fromLocalFile(state.CurrentFile()).toEncoded())},
+       IsStreamAddress(state.CurrentFile().toStdString())
+           ? state.CurrentFile()
+           : QString::fromLatin1(QUrl::fromLocalFile(state.CurrentFile()).toEncoded())},
       {QStringLiteral("xesam:title"), tags.title.empty()
                                           ? QString::fromLocal8Bit(state.CurrentTitle())
                                           : QString::fromStdString(tags.title)},
@@ -112,6 +114,8 @@ QVariantMap MprisPlayer::Metadata() const {
                     QStringList{QString::fromStdString(tags.artist)});
   if (!tags.album.empty())
     metadata.insert(QStringLiteral("xesam:album"), QString::fromStdString(tags.album));
+  else if (!tags.station.empty())
+    metadata.insert(QStringLiteral("xesam:album"), QString::fromStdString(tags.station));
   if (tags.trackNumber != 0)
     metadata.insert(QStringLiteral("xesam:trackNumber"), int(tags.trackNumber));
   if (!coverUrl_.isEmpty())
@@ -214,10 +218,14 @@ void MprisPlayer::OpenUri(const QString& uri, const QDBusMessage& call) {
     return;
   }
   const QUrl url(uri);
-  // Only local files: the player plays files, as the desktop entry says.
-  if (!url.isLocalFile())
+  // Local files and streams: the player knows no other scheme. A stream's
+  // address is its entry as it was given.
+  if (IsStreamAddress(uri.toStdString()))
+    requestedFiles_.push_back(uri.toUtf8());
+  else if (url.isLocalFile())
+    requestedFiles_.push_back(QFile::encodeName(url.toLocalFile()));
+  else
     return;
-  requestedFiles_.push_back(QFile::encodeName(url.toLocalFile()));
   if (requestedFiles_.size() > 1)
     return;
   // Nothing between the event loop and this call would catch a fault: it

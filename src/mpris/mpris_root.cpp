@@ -20,7 +20,7 @@ QString MprisRoot::DesktopEntry() const {
 }
 
 QStringList MprisRoot::SupportedUriSchemes() const {
-  return {QStringLiteral("file")};
+  return {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https")};
 }
 
 QStringList MprisRoot::SupportedMimeTypes() const {

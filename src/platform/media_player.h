@@ -5,6 +5,23 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+
+// Whether a name is a network address (http:// or https://, the scheme in
+// any case) that the media layer plays as it stands: a stream, not a file.
+inline bool IsStreamAddress(std::string_view name) {
+  const auto startsWith = [name](std::string_view scheme) {
+    if (name.size() <= scheme.size())
+      return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+      const char c = name[i];
+      if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != scheme[i])
+        return false;
+    }
+    return true;
+  };
+  return startsWith("http://") || startsWith("https://");
+}
 
 // Player modes as the program reads them; 3, 4 and 6 are never acted upon.
 enum MediaMode : int {
@@ -18,11 +35,13 @@ enum MediaMode : int {
 };
 
 // What a media file says of itself, as far as it has been read: texts in
-// UTF-8, empty (or 0) where the file does not say.
+// UTF-8, at most 1 KiB each, empty (or 0) where the file does not say.
 struct MediaTags {
   std::string title;
   std::string artist;
   std::string album;
+  // Who sends it: a radio station names itself so.
+  std::string station;
   unsigned trackNumber = 0;
   // The embedded picture, the front cover where the file marks one: its
   // bytes and their MIME type. A picture can be megabytes: every copy of the
@@ -36,7 +55,8 @@ struct MediaTags {
   }
   bool operator==(const MediaTags& other) const {
     return title == other.title && artist == other.artist && album == other.album &&
-           trackNumber == other.trackNumber && coverType == other.coverType &&
+           station == other.station && trackNumber == other.trackNumber &&
+           coverType == other.coverType &&
            (cover == other.cover || CoverBytes() == other.CoverBytes());
   }
 };

@@ -200,7 +200,8 @@ TEST_F(MprisTest, NamesThePlayerAndItsDesktopEntry) {
   EXPECT_EQ(Get(kRoot, QStringLiteral("DesktopEntry")).toString(), "mellowdeck");
   EXPECT_TRUE(Get(kRoot, QStringLiteral("CanRaise")).toBool());
   EXPECT_TRUE(Get(kRoot, QStringLiteral("CanQuit")).toBool());
-  EXPECT_EQ(Get(kRoot, QStringLiteral("SupportedUriSchemes")).toStringList(), QStringList{"file"});
+  EXPECT_EQ(Get(kRoot, QStringLiteral("SupportedUriSchemes")).toStringList(),
+            (QStringList{"file", "http", "https"}));
   QFile entry(QStringLiteral(MDK_SOURCE_DIR "/resources/mellowdeck.desktop"));
   ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
   QStringList entryTypes;
@@ -348,12 +349,28 @@ TEST_F(MprisTest, RaiseShowsTheWindowAndOpenUriPlaysAFile) {
 
   SetList({" /m/a.wav"}, 0);
   TakeCalls();
-  Call(kPlayer, QStringLiteral("OpenUri"), {QStringLiteral("https://example.org/a.wav")});
-  EXPECT_TRUE(TakeCalls().empty()) << "only local files";
+  Call(kPlayer, QStringLiteral("OpenUri"), {QStringLiteral("ftp://example.org/a.wav")});
+  EXPECT_TRUE(TakeCalls().empty()) << "only files and streams";
   Call(kPlayer, QStringLiteral("OpenUri"),
        {QUrl::fromLocalFile(QStringLiteral("/m/new song.mp3")).toString()});
   EXPECT_EQ(Entries(), (std::vector<QByteArray>{" /m/a.wav", "/m/new song.mp3"}));
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Open /m/new song.mp3", "Play"}));
+}
+
+// A stream is its address: no length to show, nowhere to seek, and its title
+// is what it says it plays.
+TEST_F(MprisTest, OpenUriPlaysAStreamAsItStands) {
+  const QString address = QStringLiteral("https://radio.example/live?x=1");
+  Call(kPlayer, QStringLiteral("OpenUri"), {address});
+  EXPECT_EQ(Entries(), (std::vector<QByteArray>{address.toUtf8()}));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Open " + address.toStdString(), "Play"}));
+  player.tags.title = "Night Drive";
+  player.OnTagsChanged();
+  const QVariantMap metadata = Metadata();
+  EXPECT_EQ(metadata.value("xesam:url").toString(), address);
+  EXPECT_EQ(metadata.value("xesam:title").toString(), "Night Drive");
+  EXPECT_FALSE(metadata.contains("mpris:length"));
+  EXPECT_FALSE(Get(kPlayer, QStringLiteral("CanSeek")).toBool());
 }
 
 // The file arrives from the event loop, where nothing else would catch a

@@ -3,6 +3,7 @@
 #include "media/detail/stream_kinds.h"
 #include "media/gst_media_player.h"
 #include "platform/log_categories.h"
+#include "platform/media_player.h"
 
 #include <utility>
 
@@ -29,8 +30,13 @@ void GstContinuation::ProgramSpoke() {
 
 void GstContinuation::Prepare(const std::string& name, const std::string& path) {
   const std::lock_guard lock(mutex_);
-  next_ = path;
-  nextName_ = path.empty() ? std::string() : name;
+  next_ = IsStreamAddress(path) ? std::string() : path;
+  nextName_ = next_.empty() ? std::string() : name;
+}
+
+void GstContinuation::FromStream(bool stream) {
+  const std::lock_guard lock(mutex_);
+  fromStream_ = stream;
 }
 
 void GstContinuation::SoundDropped(bool dropped) {
@@ -67,7 +73,7 @@ void GstContinuation::HandOn(GstElement* playbin) {
     std::unique_lock lock(mutex_);
     programSpoke_.wait_for(lock, GstMediaPlayer::kOpenTimeout,
                            [this] { return !awaitingProgram_; });
-    if (next_.empty())
+    if (next_.empty() || fromStream_)
       return;
     if (soundDropped_) {
       qCDebug(MediaLog) << "no file is handed on to a sink that drops everything";

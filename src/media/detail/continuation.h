@@ -17,8 +17,12 @@ public:
   void AwaitProgram();
   void ProgramSpoke();
   // The file to go on with, as the program names it and as its path; empty
-  // for none.
+  // for none. Only a local file follows without a gap: a stream's address is
+  // taken for none.
   void Prepare(const std::string& name, const std::string& path);
+  // Whether the open media is a stream: nothing is handed on out of it, whose
+  // end is a break in the connection as often as an end.
+  void FromStream(bool stream);
   // Whether the open media plays into the sink that drops everything: then
   // nothing is handed on, and the next file opens afresh and looks for the
   // sound server again.
@@ -55,6 +59,7 @@ private:
   // then must not let the playbin go on into it by itself.
   bool switching_ = false;
   bool soundDropped_ = false;
+  bool fromStream_ = false;
   gint64 endingLength_ = 0;
   // Counts what took a hand-on back: one that was on its way while the
   // streams were read does not happen.

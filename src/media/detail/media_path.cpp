@@ -1,6 +1,7 @@
 #include "media/detail/media_path.h"
 
 #include "platform/mdk_error.h"
+#include "platform/media_player.h"
 
 #include <filesystem>
 
@@ -17,6 +18,8 @@ std::string ResolveMediaPath(const std::string& fileName) {
   // A name cut short at a NUL byte would open some other file.
   if (fileName.find('\0') != std::string::npos)
     throw MdkError("Cannot open media: the file name contains a NUL byte.");
+  if (IsStreamAddress(fileName))
+    return fileName;
   std::error_code error;
   const std::string path = std::filesystem::absolute(fileName, error).string();
   if (error)

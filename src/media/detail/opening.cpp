@@ -5,6 +5,7 @@
 #include "media/detail/steady_format.h"
 #include "media/detail/subtitle_file.h"
 #include "platform/mdk_error.h"
+#include "platform/media_player.h"
 
 #include <filesystem>
 #include <malloc.h>
@@ -27,14 +28,20 @@ GstElement* MakePlaybin(const std::string& path, const GstOutput& sound, const G
     g_object_set(playbin, "video-sink", video.sink, nullptr);
   if (GstElement* filter = MakeSteadyFormatFilter())
     g_object_set(playbin, "audio-filter", filter, nullptr);
-  gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
-  g_object_set(playbin, "uri", uri, nullptr);
-  g_free(uri);
+  if (IsStreamAddress(path)) {
+    g_object_set(playbin, "uri", path.c_str(), nullptr);
+  } else {
+    gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
+    g_object_set(playbin, "uri", uri, nullptr);
+    g_free(uri);
+  }
   // Han characters take the Japanese face that the program's window uses,
   // not whichever CJK face the desktop's fallback comes to first; the
   // desktop's fallback covers the other scripts.
   g_object_set(playbin, "subtitle-font-desc", "DejaVu Sans, IPAGothic 24", nullptr);
-  if (const std::optional<std::string> subtitles = SubtitleFileFor(path)) {
+  // A stream has no folder to hold subtitles beside it.
+  if (const std::optional<std::string> subtitles =
+          IsStreamAddress(path) ? std::nullopt : SubtitleFileFor(path)) {
     gchar* subtitlesUri = gst_filename_to_uri(subtitles->c_str(), nullptr);
     g_object_set(playbin, "suburi", subtitlesUri, nullptr);
     g_free(subtitlesUri);
@@ -64,6 +71,8 @@ GstOpening MakeOpening(const std::string& path, bool windowed) {
 }
 
 QString WindowTitle(const std::string& path) {
+  if (IsStreamAddress(path))
+    return QString::fromStdString(path);
   return QString::fromLocal8Bit(std::filesystem::path(path).filename().string());
 }
 

@@ -28,5 +28,5 @@ GstOpening MakeOpening(const std::string& path, bool windowed);
 void TakeDown(GstElement* pipeline);
 
 // A video's window is titled as the list shows the entry: the name without
-// its folder.
+// its folder; a stream by its whole address.
 QString WindowTitle(const std::string& path);

@@ -4,6 +4,7 @@
 #include "media/gst_media_player.h"
 #include "platform/log_categories.h"
 #include "platform/mdk_error.h"
+#include "platform/media_player.h"
 
 #include <memory>
 
@@ -72,7 +73,8 @@ void GstPreroll::Run(Clock::time_point deadline, std::chrono::milliseconds bound
   if (Start(bus.get()))
     return;
   const Clock::time_point retryAt = Clock::now() + GstMediaPlayer::kStallRetry;
-  bool retried = false;
+  // A stream is not started again: a slow server would only be asked anew.
+  bool retried = IsStreamAddress(path);
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
         (retried ? deadline : std::min(retryAt, deadline)) - Clock::now());

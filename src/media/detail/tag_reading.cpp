@@ -2,13 +2,30 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
+
+// A text longer than this is no title anybody reads, and a stream could send
+// megabytes of it to every place that shows one.
+constexpr std::size_t kLongestText = 1024;
+
+// The first kLongestText bytes, backed off to the start of a character.
+std::string Bounded(const char* text) {
+  std::string bounded(text);
+  if (bounded.size() <= kLongestText)
+    return bounded;
+  std::size_t end = kLongestText;
+  while (end > 0 && (static_cast<unsigned char>(bounded[end]) & 0xC0) == 0x80)
+    --end;
+  bounded.resize(end);
+  return bounded;
+}
 
 void MergeString(const GstTagList* list, const char* tag, std::string& field) {
   gchar* value = nullptr;
   if (gst_tag_list_get_string(list, tag, &value) && value != nullptr)
-    field = value;
+    field = Bounded(value);
   g_free(value);
 }
 
@@ -62,6 +79,7 @@ void MergeTags(const GstTagList* list, MediaTags& tags) {
   MergeString(list, GST_TAG_TITLE, tags.title);
   MergeString(list, GST_TAG_ARTIST, tags.artist);
   MergeString(list, GST_TAG_ALBUM, tags.album);
+  MergeString(list, GST_TAG_ORGANIZATION, tags.station);
   guint track = 0;
   if (gst_tag_list_get_uint(list, GST_TAG_TRACK_NUMBER, &track))
     tags.trackNumber = track;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// An HTTP server on this machine, in a thread of its own, that sends the
+// fixture MP3 the way a radio station sends its stream: with ICY titles
+// between the sound, once or over and over until the listener goes; or one
+// that takes the connection and never answers.
+class StreamServer {
+public:
+  enum class Sends { Forever, Once, Nothing };
+
+  // titles: each sent in turn, a few seconds of sound apart.
+  explicit StreamServer(Sends sends, std::vector<std::string> titles = {});
+  ~StreamServer();
+  StreamServer(const StreamServer&) = delete;
+  StreamServer& operator=(const StreamServer&) = delete;
+
+  std::string Address() const;
+
+private:
+  void Serve();
+  void Answer(int client);
+
+  Sends sends_;
+  std::vector<std::string> titles_;
+  std::string sound_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::mutex mutex_;
+  std::vector<int> clients_;
+  int answered_ = 0;
+  std::thread thread_;
+};
+
+// An address on this machine where nothing listens.
+std::string RefusedAddress();
