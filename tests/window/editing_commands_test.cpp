@@ -1,4 +1,5 @@
 #include "platform/widgets/qt_file_dialogs.h"
+#include "support/dialog_rescue.h"
 #include "support/form_fixture.h"
 #include "support/wait.h"
 
@@ -75,14 +76,7 @@ TEST_F(EditingCommandsTest, MediaDialogMatchesItsPatternsAndTakesAnyNames) {
       choose(*dialog);
       dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
     });
-    // A dialog the test failed to answer must not block the run.
-    QTimer rescue;
-    rescue.setSingleShot(true);
-    QObject::connect(&rescue, &QTimer::timeout, [] {
-      if (QWidget* modal = QApplication::activeModalWidget())
-        modal->close();
-    });
-    rescue.start(10000);
+    const DialogRescue rescue;
     return real.OpenFiles(setup);
   };
 

@@ -1,4 +1,5 @@
 #include "platform/widgets/qt_file_dialogs.h"
+#include "support/dialog_rescue.h"
 #include "support/form_fixture.h"
 
 #include <QApplication>
@@ -64,14 +65,7 @@ TEST_F(PlaylistCommandsTest, TheSaveDialogsSecondChoiceNamesAnM3u8) {
       dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("mix"));
       dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
     });
-    // A dialog the test failed to answer must not block the run.
-    QTimer rescue;
-    rescue.setSingleShot(true);
-    QObject::connect(&rescue, &QTimer::timeout, [] {
-      if (QWidget* modal = QApplication::activeModalWidget())
-        modal->close();
-    });
-    rescue.start(10000);
+    const DialogRescue rescue;
     const std::optional<QString> chosen = real.SaveFile(setup);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, programDir.filePath(row == 1 ? "mix.m3u8" : "mix.txt"));
