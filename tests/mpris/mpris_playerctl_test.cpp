@@ -156,22 +156,24 @@ TEST_F(MediaControls, TheTagsAndTheCoverOfWhatPlaysAreShown) {
   const auto cover = [&] {
     return QUrl(Ctl({QStringLiteral("metadata"), QStringLiteral("mpris:artUrl")})).toLocalFile();
   };
+  // The tags come in as the file opens, the cover maybe after the title.
+  const auto coverOf = [&](MediaFormat format) {
+    QFile file(cover());
+    return file.open(QIODevice::ReadOnly) &&
+           file.readAll().toStdString() == TaggedFixtureTags(format).CoverBytes();
+  };
+  EXPECT_TRUE(WaitFor([&] { return coverOf(MediaFormat::Flac); })) << cover().toStdString();
   const QString first = cover();
   EXPECT_TRUE(first.startsWith(runtimeDir.path())) << first.toStdString();
-  QFile firstFile(first);
-  ASSERT_TRUE(firstFile.open(QIODevice::ReadOnly)) << first.toStdString();
-  EXPECT_TRUE(firstFile.readAll().toStdString() ==
-              TaggedFixtureTags(MediaFormat::Flac).CoverBytes());
 
+  // One step: the next file opens in the background, and a step sent again
+  // before it has opened would go on past it.
+  Ctl({QStringLiteral("next")});
   ASSERT_TRUE(WaitFor([&] {
-    Ctl({QStringLiteral("next")});
     return Ctl(shown) == QStringLiteral("Late Evening|The Test Tones|Fixtures Ö|8");
   })) << Ctl(shown).toStdString();
+  EXPECT_TRUE(WaitFor([&] { return coverOf(MediaFormat::Mp3); })) << cover().toStdString();
   const QString second = cover();
-  QFile secondFile(second);
-  ASSERT_TRUE(secondFile.open(QIODevice::ReadOnly)) << second.toStdString();
-  EXPECT_TRUE(secondFile.readAll().toStdString() ==
-              TaggedFixtureTags(MediaFormat::Mp3).CoverBytes());
   EXPECT_FALSE(QFile::exists(first)) << "the cover of the track before was left";
 
   Ctl({QStringLiteral("stop")});
