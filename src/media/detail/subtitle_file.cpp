@@ -44,9 +44,9 @@ std::optional<std::string> SubtitleFileFor(const std::string& path) {
 void ShowSubtitles(GstElement* playbin, bool shown) {
   // The playbin's flags are a type of its own, not in its headers: the text
   // flag is found by its name.
-  GParamSpec* spec = g_object_class_find_property(G_OBJECT_GET_CLASS(playbin), "flags");
+  GParamSpec* flagsProperty = g_object_class_find_property(G_OBJECT_GET_CLASS(playbin), "flags");
   const GFlagsValue* text =
-      g_flags_get_value_by_nick(G_PARAM_SPEC_FLAGS(spec)->flags_class, "text");
+      g_flags_get_value_by_nick(G_PARAM_SPEC_FLAGS(flagsProperty)->flags_class, "text");
   guint flags = 0;
   g_object_get(playbin, "flags", &flags, nullptr);
   flags = shown ? flags | text->value : flags & ~text->value;
