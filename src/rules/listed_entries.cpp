@@ -1,5 +1,6 @@
 #include "rules/listed_entries.h"
 
+#include "platform/cue_sheet.h"
 #include "platform/mdk_error.h"
 #include "rules/entry_rules.h"
 #include "rules/line_text.h"
@@ -13,6 +14,16 @@
 
 namespace {
 
+// One entry for each track, named by the sheet's absolute path: a saved list
+// finds the sheet again from wherever it is loaded.
+std::vector<QByteArray> CueEntries(const QString& path) {
+  const std::string sheet = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+  std::vector<QByteArray> entries;
+  for (const CueTrack& track : ReadCueSheet(sheet))
+    entries.push_back(QByteArray::fromStdString(CueTrackEntry(sheet, track)));
+  return entries;
+}
+
 std::vector<QByteArray> OwnEntries(const QString& path) {
   std::vector<QByteArray> entries = ReadPlaylistFile(path);
   std::erase_if(entries, IsModeMarker);
@@ -25,6 +36,8 @@ std::vector<QByteArray> OwnEntries(const QString& path) {
 ListedEntries ReadListedEntries(const QString& path, PlaylistFormat format) {
   if (format == PlaylistFormat::Own)
     return {OwnEntries(path), false};
+  if (format == PlaylistFormat::Cue)
+    return {CueEntries(path), false};
   const QByteArray bytes = ReadWholeFile(path, kLongestPlaylistFile);
   const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
   std::vector<QByteArray> locations;

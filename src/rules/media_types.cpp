@@ -89,7 +89,7 @@ QString MediaDialogFilter() {
         patterns << pattern;
     return patterns.join(QLatin1Char(' '));
   };
-  return QStringLiteral("%1 (%2);;%3 (%4);;m3u/pls/xspf playlists (%5);;all (*)")
+  return QStringLiteral("%1 (%2);;%3 (%4);;m3u/pls/xspf playlists, CUE sheets (%5);;all (*)")
       .arg(QCoreApplication::translate("Mellowdeck", "wav/mid/mp3/wma 音声メディア"),
            filter({QStringLiteral("*wav"), QStringLiteral("*mid"), QStringLiteral("*.mp3"),
                    QStringLiteral("*.wma")},

@@ -5,11 +5,12 @@
 
 namespace {
 
-const std::array<std::pair<QString, PlaylistFormat>, 4> kForeign{{
+const std::array<std::pair<QString, PlaylistFormat>, 5> kForeign{{
     {QStringLiteral("m3u"), PlaylistFormat::M3u},
     {QStringLiteral("m3u8"), PlaylistFormat::M3u8},
     {QStringLiteral("pls"), PlaylistFormat::Pls},
     {QStringLiteral("xspf"), PlaylistFormat::Xspf},
+    {QStringLiteral("cue"), PlaylistFormat::Cue},
 }};
 
 } // namespace

@@ -123,7 +123,8 @@ TEST(MediaTypes, TheDialogFiltersKeepTheirTextsAndFirstPatterns) {
       << filters[0].toStdString();
   EXPECT_TRUE(filters[1].startsWith(QStringLiteral("avi/wmv 映像メディア (*.avi *.wmv *.asf")))
       << filters[1].toStdString();
-  EXPECT_EQ(filters[2], QStringLiteral("m3u/pls/xspf playlists (*.m3u *.m3u8 *.pls *.xspf)"));
+  EXPECT_EQ(filters[2],
+            QStringLiteral("m3u/pls/xspf playlists, CUE sheets (*.m3u *.m3u8 *.pls *.xspf *.cue)"));
   EXPECT_EQ(filters[3], QStringLiteral("all (*)"));
   EXPECT_EQ(FilterOffering(QStringLiteral("rawav")), 0) << "the dotless pattern stays";
 }

@@ -82,6 +82,12 @@ TEST_F(PlaylistExpansion, EachFormatIsItsEntriesInPlace) {
       {"a list in a list, of another format, and a missing one stays an entry",
        {{"l.m3u", "/m/a.mp3\ninner.pls\ngone.m3u\n"}, {"inner.pls", "File1=/m/b.mp3\n"}},
        {"/m/a.mp3", "/m/b.mp3", "@/gone.m3u"}},
+      {"a CUE sheet: an entry for each track, named by the sheet and titled from it",
+       {{"album.cue", "PERFORMER \"Perf\"\nTITLE \"Album\"\nFILE \"album/2.wav\" WAVE\n"
+                      "  TRACK 01 AUDIO\n    TITLE \"One\"\n    INDEX 01 00:00:00\n"
+                      "  TRACK 02 AUDIO\n    TITLE \"Two\"\n    PERFORMER \"Guest\"\n"
+                      "    INDEX 01 00:02:00\n  TRACK 03 AUDIO\n    INDEX 01 00:03:00\n"}},
+       {"@/album.cue#01 Perf - One", "@/album.cue#02 Guest - Two", "@/album.cue#03 Perf"}},
       {"the player's own list: its entries in their forms, its modes left out",
        {{"own.FLIST", "<random>\r\n/m/a.wav\r\n <x>\r\n*/m/b.wav\r\n<failed>\r\n"}},
        {" /m/a.wav", " <x>", " */m/b.wav", "<failed>"}},
@@ -127,6 +133,16 @@ TEST_F(PlaylistExpansion, ABadListLosesNothingAndIsTold) {
        {{"bad.xspf", "<playlist><trackList><track><location>/m/a.mp3</location></track>"}},
        {"@/bad.xspf"},
        "@/bad.xspf is no XSPF playlist"},
+      {"binary bytes under a CUE sheet's name",
+       {{"bad.cue", QByteArray("\x7F"
+                               "ELF\x02\x01\x01\0\0\0TRACK 01 AUDIO\n",
+                               25)}},
+       {"@/bad.cue"},
+       "@/bad.cue is no CUE sheet"},
+      {"a CUE sheet without a track",
+       {{"empty.cue", "TITLE \"Nothing\"\nFILE \"a.wav\" WAVE\n"}},
+       {"@/empty.cue"},
+       "@/empty.cue is no CUE sheet"},
       {"a list that holds itself",
        {{"self.m3u", "/m/a.mp3\nself.m3u\n/m/b.mp3\n"}},
        {"/m/a.mp3", "/m/b.mp3"},
