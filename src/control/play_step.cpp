@@ -2,6 +2,7 @@
 
 #include "control/interface_effects.h"
 
+#include "platform/cue_sheet.h"
 #include "platform/mdk_error.h"
 #include "platform/media_player.h"
 #include "rules/entry_rules.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,12 +44,19 @@ PlayerController::StepOutcome PlayerController::PlaySelected() {
   const QByteArray fileName = FileNameForPlayStep(entry);
   // Absolute now, while the directory the step runs in still resolves it. A
   // stream is named by its address until it names itself.
-  if (IsStreamAddress(fileName.toStdString()))
+  // A track of a CUE sheet is named by what the sheet calls it.
+  const std::string name = fileName.toStdString();
+  const std::string_view caption = CueTrackCaption(name);
+  if (IsStreamAddress(name))
     state_.SetCurrentMedia(QString::fromUtf8(fileName),
                            CutToWholeCharacters(fileName, kCurrentTitleBytes));
   else
-    state_.SetCurrentMedia(QFileInfo(QFile::decodeName(fileName)).absoluteFilePath(),
-                           FileNamePart(fileName, kCurrentTitleBytes));
+    state_.SetCurrentMedia(
+        QFileInfo(QFile::decodeName(fileName)).absoluteFilePath(),
+        caption.empty()
+            ? FileNamePart(fileName, kCurrentTitleBytes)
+            : CutToWholeCharacters(QByteArray(caption.data(), qsizetype(caption.size())),
+                                   kCurrentTitleBytes));
   state_.SetTray(TrayState::Playing);
   if (!continuing_.isEmpty() && fileName == continuing_) {
     // The media layer went on with this file without a gap: it plays already,

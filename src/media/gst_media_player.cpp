@@ -17,6 +17,7 @@
 #include "media/detail/subtitle_file.h"
 #include "media/detail/video_window.h"
 #include "media/gst_runtime.h"
+#include "platform/cue_sheet.h"
 #include "platform/log_categories.h"
 #include "platform/mdk_error.h"
 
@@ -86,6 +87,8 @@ public:
         opened_(std::move(opened)), stallBound_(stallBound) {
     openBound_.setSingleShot(true);
     QObject::connect(&openBound_, &QTimer::timeout, &openBound_, [this] { OpenStalled(); });
+    trackEnd_.setSingleShot(true);
+    QObject::connect(&trackEnd_, &QTimer::timeout, &trackEnd_, [this] { FollowTrackEnd(); });
   }
   ~Media() { Close(); }
   Media(const Media&) = delete;
@@ -137,6 +140,9 @@ private:
   void Reopen();
   void ReadBus();
   void FollowBuffering(GstMessage* message);
+  void FollowTrackEnd();
+  // Where the open media begins in its file: 0 but for a track of a sheet.
+  std::int64_t StartMs() const { return track_ ? track_->startMs : 0; }
   // The only waits of the program's thread on the media layer: the opens and
   // the closes, each within its bound, each told for whoever measures them.
   bool Wait(const char* what, std::function<void()> call, std::chrono::milliseconds bound);
@@ -157,6 +163,12 @@ private:
   std::string fileName_;
   // The open media is a stream: it has no length and no place to seek to.
   bool stream_ = false;
+  // The open media is a track of a CUE sheet: a span of its file, named and
+  // ended by the sheet. The track said to follow it, when it is read.
+  std::optional<CueTrack> track_;
+  std::optional<CueTrack> nextTrack_;
+  std::string nextTrackName_;
+  QTimer trackEnd_;
   int error_ = 0;
   GstElement* pipeline_ = nullptr;
   GstOutput sound_;
@@ -271,20 +283,30 @@ void GstMediaPlayer::Media::BeginOpen(bool told) {
   open.number = ++opens_;
   open.started = Clock::now();
   open.told = told;
+  std::optional<CueTrack> track;
   try {
-    open.path = ResolveMediaPath(fileName_);
+    if (const std::optional<CueTrackName> cue = ParseCueTrackName(fileName_)) {
+      track = ReadCueTrack(*cue);
+      open.path = ResolveMediaPath(track->file);
+    } else {
+      open.path = ResolveMediaPath(fileName_);
+    }
   } catch (...) {
     DiscardAhead();
     throw;
   }
+  track_ = std::move(track);
+  trackEnd_.stop();
   requested_ = Requested::Stopped;
   atEnd_ = false;
   halted_ = false;
   buffering_ = false;
   stream_ = IsStreamAddress(open.path);
-  continuation_.FromStream(stream_);
+  continuation_.HandOnNothingFrom(stream_ || track_);
   const std::chrono::milliseconds bound = OpenBoundFor(open.path);
   reading_ = std::make_shared<GstMediaReading>();
+  if (track_)
+    reading_->SetSpan(track_->startMs, track_->endMs);
   const unsigned number = open.number;
   open.result = std::make_shared<GstOpenResult>(
       [this, number] { TellInLoop([this, number] { ConcludeOpen(number); }); });
@@ -292,7 +314,11 @@ void GstMediaPlayer::Media::BeginOpen(bool told) {
   // The end is watched for from the preroll's end on, before the program has
   // heard of it: a short file may end before then.
   const auto watch = [this] { WatchForTheEnd(); };
-  open.ahead = TakeAhead(open.path);
+  // What was opened ahead is at the file's start, not at a track's.
+  if (track_)
+    DiscardAhead();
+  else
+    open.ahead = TakeAhead(open.path);
   if (open.ahead) {
     // The program has said what follows by now.
     continuation_.ProgramSpoke();
@@ -321,10 +347,13 @@ void GstMediaPlayer::Media::BeginOpen(bool told) {
     open.preroll = GstPreroll{opening.pipeline, opening.sound, opening.video, open.path};
     Adopt(std::move(opening));
     const Clock::time_point deadline = Clock::now() + bound - kPrerollMargin;
-    calls_.Post([preroll = *open.preroll, deadline, bound, reading = reading_, result, watch] {
+    calls_.Post([preroll = *open.preroll, deadline, bound, start = StartMs(), reading = reading_,
+                 result, watch] {
       std::exception_ptr failure;
       try {
         preroll.Run(deadline, bound);
+        if (start > 0)
+          preroll.StartAt(start, deadline, bound);
         reading->ReadFrom(preroll.pipeline, 0);
       } catch (...) {
         failure = std::current_exception();
@@ -540,6 +569,7 @@ std::string GstMediaPlayer::Media::TakeOutputNotice() {
 
 void GstMediaPlayer::Media::Close() {
   ++generation_;
+  trackEnd_.stop();
   if (pendingOpen_) {
     pendingOpen_->result->Detach();
     // Whatever the call thread still does with it, the media opened ahead is
@@ -641,8 +671,17 @@ void GstMediaPlayer::Media::TellTagsChanged() {
     tagsChanged_();
 }
 
+// A track of a sheet is what the sheet calls it, whatever its file says of
+// the whole; the file's picture stays.
 MediaTags GstMediaPlayer::Media::Tags() const {
-  return tags_.Heard();
+  MediaTags tags = tags_.Heard();
+  if (track_) {
+    tags.title = track_->title;
+    tags.artist = track_->performer;
+    tags.album = track_->album;
+    tags.trackNumber = unsigned(track_->number);
+  }
+  return tags;
 }
 
 // The notices go through a queue of the program's own, not inside Qt's
@@ -674,6 +713,21 @@ void GstMediaPlayer::Media::OnAboutToFinish(GstElement* playbin, gpointer media)
 }
 
 void GstMediaPlayer::Media::PrepareNext(const std::string& fileName) {
+  nextTrack_.reset();
+  nextTrackName_.clear();
+  if (const std::optional<CueTrackName> cue = ParseCueTrackName(fileName)) {
+    // The next track of the same file follows by playing on (FollowTrackEnd);
+    // any other track opens afresh where it begins, as the playbin would
+    // start it at its file's start.
+    try {
+      nextTrack_ = ReadCueTrack(*cue);
+      nextTrackName_ = fileName;
+    } catch (const MdkError&) {
+      // Left to the ordinary step, which reports it as every failed open.
+    }
+    continuation_.Prepare(fileName, {});
+    return;
+  }
   std::string path;
   if (!fileName.empty()) {
     try {
@@ -804,8 +858,12 @@ bool SetState(GstElement* pipeline, GstState state) {
   return gst_element_set_state(pipeline, state) != GST_STATE_CHANGE_FAILURE;
 }
 
-bool Rewind(GstElement* pipeline) {
-  return gst_element_seek_simple(pipeline, GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH, 0);
+bool Rewind(GstElement* pipeline, std::int64_t startMs) {
+  return gst_element_seek_simple(pipeline, GST_FORMAT_TIME,
+                                 startMs > 0
+                                     ? GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE)
+                                     : GST_SEEK_FLAG_FLUSH,
+                                 startMs * GST_MSECOND);
 }
 
 } // namespace
@@ -850,11 +908,12 @@ void GstMediaPlayer::Media::Play() {
   if (rewind)
     reading_->Moved(0, Clock::now());
   reading_->Runs(true, Clock::now());
-  Command([rewind](GstElement* pipeline) {
-    return (!rewind || Rewind(pipeline)) && SetState(pipeline, GST_STATE_PLAYING);
+  Command([rewind, start = StartMs()](GstElement* pipeline) {
+    return (!rewind || Rewind(pipeline, start)) && SetState(pipeline, GST_STATE_PLAYING);
   });
   requested_ = Requested::Playing;
   error_ = 0;
+  FollowTrackEnd();
 }
 
 void GstMediaPlayer::Media::Pause() {
@@ -891,8 +950,8 @@ void GstMediaPlayer::Media::Stop() {
     Command([](GstElement* pipeline) { return SetState(pipeline, GST_STATE_READY); });
     halted_ = true;
   } else if (!halted_) {
-    Command([](GstElement* pipeline) {
-      return SetState(pipeline, GST_STATE_PAUSED) && Rewind(pipeline);
+    Command([start = StartMs()](GstElement* pipeline) {
+      return SetState(pipeline, GST_STATE_PAUSED) && Rewind(pipeline, start);
     });
   }
   if (window_)
@@ -983,12 +1042,53 @@ void GstMediaPlayer::Media::Seek(std::int64_t positionMs) {
     reading_->Runs(false, Clock::now());
   }
   reading_->Moved(target, Clock::now());
-  Command([target](GstElement* pipeline) {
+  Command([target = StartMs() + target](GstElement* pipeline) {
     return gst_element_seek_simple(pipeline, GST_FORMAT_TIME,
                                    GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                                    target * GST_MSECOND);
   });
   error_ = 0;
+  FollowTrackEnd();
+}
+
+// A track of a sheet ends where the next of its file begins, of which the
+// pipeline knows nothing: its end is looked for as it nears, and checked at
+// least every second, as the clock and the reading may part. The next track
+// of the same file plays on from there without a gap; otherwise the media
+// ends there as at its file's end.
+void GstMediaPlayer::Media::FollowTrackEnd() {
+  if (!track_ || track_->endMs < 0 || pendingOpen_ || requested_ != Requested::Playing || atEnd_ ||
+      buffering_) {
+    trackEnd_.stop();
+    return;
+  }
+  AskReading();
+  const std::int64_t left = reading_->Length() - reading_->Position(Clock::now());
+  if (left > 0) {
+    trackEnd_.start(int(std::min<std::int64_t>(left, 1000)));
+    return;
+  }
+  if (nextTrack_ && nextTrack_->file == track_->file && nextTrack_->startMs == track_->endMs) {
+    fileName_ = std::exchange(nextTrackName_, {});
+    track_ = std::exchange(nextTrack_, std::nullopt);
+    reading_->SetSpan(track_->startMs, track_->endMs);
+    FollowTrackEnd();
+    TellInLoop([this, name = fileName_, generation = unsigned(generation_)] {
+      if (generation != generation_)
+        return;
+      if (continued_)
+        continued_(name);
+      TellTagsChanged();
+    });
+    return;
+  }
+  atEnd_ = true;
+  reading_->Runs(false, Clock::now());
+  Command([](GstElement* pipeline) { return SetState(pipeline, GST_STATE_PAUSED); });
+  TellInLoop([this, generation = unsigned(generation_)] {
+    if (generation == generation_ && ended_)
+      ended_();
+  });
 }
 
 // The sink's volume is linear in amplitude; the level a user sets is the

@@ -34,9 +34,9 @@ void GstContinuation::Prepare(const std::string& name, const std::string& path) 
   nextName_ = next_.empty() ? std::string() : name;
 }
 
-void GstContinuation::FromStream(bool stream) {
+void GstContinuation::HandOnNothingFrom(bool held) {
   const std::lock_guard lock(mutex_);
-  fromStream_ = stream;
+  heldBack_ = held;
 }
 
 void GstContinuation::SoundDropped(bool dropped) {
@@ -73,7 +73,7 @@ void GstContinuation::HandOn(GstElement* playbin) {
     std::unique_lock lock(mutex_);
     programSpoke_.wait_for(lock, GstMediaPlayer::kOpenTimeout,
                            [this] { return !awaitingProgram_; });
-    if (next_.empty() || fromStream_)
+    if (next_.empty() || heldBack_)
       return;
     if (soundDropped_) {
       qCDebug(MediaLog) << "no file is handed on to a sink that drops everything";

@@ -20,9 +20,10 @@ public:
   // for none. Only a local file follows without a gap: a stream's address is
   // taken for none.
   void Prepare(const std::string& name, const std::string& path);
-  // Whether the open media is a stream: nothing is handed on out of it, whose
-  // end is a break in the connection as often as an end.
-  void FromStream(bool stream);
+  // Whether nothing is handed on out of the open media: a stream, whose end
+  // is a break in the connection as often as an end, or a track of a CUE
+  // sheet, which ends where the next track begins, not at its file's end.
+  void HandOnNothingFrom(bool held);
   // Whether the open media plays into the sink that drops everything: then
   // nothing is handed on, and the next file opens afresh and looks for the
   // sound server again.
@@ -59,7 +60,7 @@ private:
   // then must not let the playbin go on into it by itself.
   bool switching_ = false;
   bool soundDropped_ = false;
-  bool fromStream_ = false;
+  bool heldBack_ = false;
   gint64 endingLength_ = 0;
   // Counts what took a hand-on back: one that was on its way while the
   // streams were read does not happen.

@@ -33,31 +33,45 @@ void GstMediaReading::Read(std::int64_t positionMs, std::int64_t lengthMs, Clock
 
 void GstMediaReading::Moved(std::int64_t positionMs, Clock::time_point at) {
   const std::lock_guard lock(mutex_);
-  positionMs_ = positionMs;
+  positionMs_ = spanStartMs_ + positionMs;
   at_ = at;
   ++moves_;
 }
 
 void GstMediaReading::Runs(bool running, Clock::time_point at) {
   const std::lock_guard lock(mutex_);
-  positionMs_ = PositionLocked(at);
+  positionMs_ = PlaceLocked(at);
   at_ = at;
   running_ = running;
 }
 
 std::int64_t GstMediaReading::Position(Clock::time_point at) const {
   const std::lock_guard lock(mutex_);
-  return PositionLocked(at);
+  return std::max<std::int64_t>(PlaceLocked(at) - spanStartMs_, 0);
 }
 
-std::int64_t GstMediaReading::PositionLocked(Clock::time_point at) const {
+std::int64_t GstMediaReading::PlaceLocked(Clock::time_point at) const {
   std::int64_t position = positionMs_;
   if (running_ && at > at_)
     position += std::chrono::duration_cast<std::chrono::milliseconds>(at - at_).count();
-  return lengthMs_ > 0 ? std::min(position, lengthMs_) : position;
+  const std::int64_t end = EndLocked();
+  return end > 0 ? std::min(position, end) : position;
+}
+
+std::int64_t GstMediaReading::EndLocked() const {
+  if (spanEndMs_ < 0)
+    return lengthMs_;
+  return lengthMs_ > 0 ? std::min(spanEndMs_, lengthMs_) : spanEndMs_;
 }
 
 std::int64_t GstMediaReading::Length() const {
   const std::lock_guard lock(mutex_);
-  return lengthMs_;
+  const std::int64_t end = EndLocked();
+  return end > 0 ? std::max<std::int64_t>(end - spanStartMs_, 0) : 0;
+}
+
+void GstMediaReading::SetSpan(std::int64_t startMs, std::int64_t endMs) {
+  const std::lock_guard lock(mutex_);
+  spanStartMs_ = startMs;
+  spanEndMs_ = endMs;
 }

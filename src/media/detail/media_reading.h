@@ -25,8 +25,13 @@ public:
   void Moved(std::int64_t positionMs, Clock::time_point at);
   void Runs(bool running, Clock::time_point at);
 
+  // Within the span, from its start.
   std::int64_t Position(Clock::time_point at) const;
   std::int64_t Length() const;
+  // The part of the file that is the media (a track of a CUE sheet): the
+  // readings are of the whole file, the answers of the span. An end of -1 is
+  // the file's end.
+  void SetSpan(std::int64_t startMs, std::int64_t endMs);
 
   // Whether a reading is on its way; the first to set it posts one.
   std::atomic<bool> asked{false};
@@ -34,7 +39,9 @@ public:
   std::atomic<bool> refused{false};
 
 private:
-  std::int64_t PositionLocked(Clock::time_point at) const;
+  // Where the file is, and where the span ends in it.
+  std::int64_t PlaceLocked(Clock::time_point at) const;
+  std::int64_t EndLocked() const;
 
   mutable std::mutex mutex_;
   std::int64_t positionMs_ = 0;
@@ -42,4 +49,6 @@ private:
   Clock::time_point at_{};
   bool running_ = false;
   unsigned moves_ = 0;
+  std::int64_t spanStartMs_ = 0;
+  std::int64_t spanEndMs_ = -1;
 };

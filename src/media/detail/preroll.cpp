@@ -6,6 +6,7 @@
 #include "platform/mdk_error.h"
 #include "platform/media_player.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -110,6 +111,39 @@ void GstPreroll::Run(Clock::time_point deadline, std::chrono::milliseconds bound
         Fail(raw);
     }
     if (Start(bus.get()))
+      return;
+  }
+}
+
+void GstPreroll::StartAt(std::int64_t positionMs, Clock::time_point deadline,
+                         std::chrono::milliseconds bound) const {
+  gint64 length = -1;
+  if (gst_element_query_duration(pipeline, GST_FORMAT_TIME, &length) && length >= 0 &&
+      positionMs * GST_MSECOND >= length) {
+    const std::int64_t seconds = positionMs / 1000;
+    char at[32];
+    std::snprintf(at, sizeof at, "%lld:%02lld", static_cast<long long>(seconds / 60),
+                  static_cast<long long>(seconds % 60));
+    Fail(std::string("Its track begins at ") + at + ", after the end of the file");
+  }
+  if (!gst_element_seek_simple(pipeline, GST_FORMAT_TIME,
+                               GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                               positionMs * GST_MSECOND))
+    Fail("It cannot be played from where its track begins");
+  const BusPtr bus(gst_element_get_bus(pipeline), gst_object_unref);
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count();
+    const MessagePtr message(
+        left > 0 ? gst_bus_timed_pop_filtered(
+                       bus.get(), left, GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE))
+                 : nullptr,
+        gst_message_unref);
+    if (!message)
+      FailStalled(bound);
+    if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_ERROR)
+      Fail(message.get());
+    if (GST_MESSAGE_SRC(message.get()) == GST_OBJECT(pipeline))
       return;
   }
 }

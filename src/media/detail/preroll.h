@@ -26,6 +26,10 @@ struct GstPreroll {
   // Runs the preroll to its end by deadline, or throws why not; bound is
   // what the message names.
   void Run(std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds bound) const;
+  // After Run: moves the media to where its part of the file begins (a
+  // track of a CUE sheet) and prerolls it there, before anything is heard.
+  void StartAt(std::int64_t positionMs, std::chrono::steady_clock::time_point deadline,
+               std::chrono::milliseconds bound) const;
 
 private:
   // Starts the preroll; true when it finished at once.
