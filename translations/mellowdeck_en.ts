@@ -34,5 +34,9 @@
         <source>ファイル名やパスの一部</source>
         <translation>part of a file name or path</translation>
     </message>
+    <message>
+        <source>バッファリング中 %1%</source>
+        <translation>Buffering %1%</translation>
+    </message>
 </context>
 </TS>

@@ -14,6 +14,7 @@
 #include "platform/widgets/error_box.h"
 #include "platform/widgets/qt_file_dialogs.h"
 #include "platform/widgets/system_tray_shell.h"
+#include "rules/entry_expansion.h"
 #include "rules/runtime_paths.h"
 
 #include <QApplication>
@@ -54,12 +55,12 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
                           "audioresample", "volume", "autodetect", "wavparse"});
   // The first file prerolls meanwhile too: the window is shown once it is
   // open, and the open that the window's start makes takes it over.
-  GstMediaPlayer player;
-  if (!paths.empty())
-    player.OpenAhead(paths.front());
   std::vector<QByteArray> arguments;
   for (const std::string& path : paths)
-    arguments.push_back(QByteArray::fromStdString(path));
+    arguments.push_back(LocalPathOf(QByteArray::fromStdString(path)));
+  GstMediaPlayer player;
+  if (!arguments.empty())
+    player.OpenAhead(arguments.front().toStdString());
   // The toolkit gets the program name alone: every argument is a media path,
   // not an option of Qt's (-platform, -style, -reverse, -session ...).
   int qtArgc = 1;

@@ -234,6 +234,12 @@ void PlayerController::SetProgress(int progress) {
   Announce(std::move(next));
 }
 
+void PlayerController::SetBuffering(int percent) {
+  Display next = display_;
+  next.buffering = percent;
+  Announce(std::move(next));
+}
+
 void PlayerController::Announce(Display next) {
   if (next == display_)
     return;

@@ -56,6 +56,8 @@ public:
     CommandStates states;
     QString counter;
     int progress = 0;
+    // How full a stream's buffer is while it waits for it, -1 otherwise.
+    int buffering = -1;
     bool operator==(const Display&) const = default;
   };
 
@@ -207,6 +209,7 @@ private:
   void SetStates(const CommandStates& states);
   void SetCounter(const QString& counter);
   void SetProgress(int progress);
+  void SetBuffering(int percent);
   void Announce(Display next);
   void WakePoll();
   bool CollectHandOffFiles();

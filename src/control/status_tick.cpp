@@ -9,6 +9,7 @@
 
 void PlayerController::Tick() {
   const int mode = FollowListAndMode();
+  SetBuffering(mode == mpPlaying ? player_.Buffering() : -1);
   switch (mode) {
   case mpStopped:
     state_.SetTray(TrayState::Stopped);

@@ -116,6 +116,10 @@ public:
   MediaTags Tags() const;
   bool SubtitlesShown() const { return subtitlesShown_; }
   void SetSubtitlesShown(bool shown);
+  int Buffering() {
+    ReadBus();
+    return buffering_ ? buffered_ : -1;
+  }
 
 private:
   // V in the video window, where the viewer is.
@@ -181,8 +185,10 @@ private:
   // After a failure while streaming the pipeline is taken down to READY and
   // the next Play starts the media again from its beginning.
   bool halted_ = false;
-  // A stream that plays was paused until its buffer fills again.
+  // A stream that plays was paused until its buffer fills again, and how
+  // full the buffer was last said to be.
   bool buffering_ = false;
+  int buffered_ = 0;
   std::shared_ptr<GstMediaReading> reading_ = std::make_shared<GstMediaReading>();
   // Outputs found silent are told of once per run, not at every file.
   bool toldNoSound_ = false;
@@ -875,6 +881,7 @@ void GstMediaPlayer::Media::FollowBuffering(GstMessage* message) {
   gst_message_parse_buffering(message, &percent);
   if (requested_ != Requested::Playing || atEnd_)
     return;
+  buffered_ = std::clamp(percent, 0, 100);
   if (percent < 100 && !buffering_) {
     qCDebug(MediaLog) << "buffering" << fileName_.c_str();
     buffering_ = true;
@@ -1216,6 +1223,10 @@ void GstMediaPlayer::PrepareNext(const std::string& fileName) {
 
 MediaTags GstMediaPlayer::Tags() const {
   return media_->Tags();
+}
+
+int GstMediaPlayer::Buffering() {
+  return media_->Buffering();
 }
 
 bool GstMediaPlayer::SubtitlesShown() const {

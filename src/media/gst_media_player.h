@@ -59,6 +59,7 @@ public:
   void SetVolume(double level) override;
   void PrepareNext(const std::string& fileName) override;
   MediaTags Tags() const override;
+  int Buffering() override;
   bool SubtitlesShown() const override;
   void SetSubtitlesShown(bool shown) override;
 

@@ -148,4 +148,8 @@ public:
   // A media layer that shows no text keeps them shown.
   virtual bool SubtitlesShown() const { return true; }
   virtual void SetSubtitlesShown(bool) {}
+
+  // While a stream that plays waits for its buffer to fill again: how full
+  // it is, in percent; -1 otherwise.
+  virtual int Buffering() { return -1; }
 };

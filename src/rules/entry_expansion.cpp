@@ -13,16 +13,6 @@
 
 namespace {
 
-// The desktop hands files over as URIs where its entry asks for them.
-QByteArray LocalPath(QByteArray entry) {
-  if (!entry.startsWith("file://"))
-    return entry;
-  const QUrl url = QUrl::fromEncoded(entry, QUrl::StrictMode);
-  if (!url.isValid() || !url.isLocalFile())
-    return entry;
-  return QFile::encodeName(url.toLocalFile());
-}
-
 class Expander {
 public:
   Expansion Expand(std::vector<QByteArray> entries) {
@@ -59,7 +49,7 @@ private:
   void ExpandOne(QByteArray entry, int depth, const QString& list = {}) {
     if (full_)
       return;
-    QByteArray path = LocalPath(std::move(entry));
+    QByteArray path = LocalPathOf(std::move(entry));
     // A name with a zero byte is no folder or list, and the file system would
     // only warn about it: it goes on as it is, for the batch to refuse it.
     const QString name = QFile::decodeName(path);
@@ -122,6 +112,15 @@ private:
 };
 
 } // namespace
+
+QByteArray LocalPathOf(QByteArray entry) {
+  if (!entry.startsWith("file://"))
+    return entry;
+  const QUrl url = QUrl::fromEncoded(entry, QUrl::StrictMode);
+  if (!url.isValid() || !url.isLocalFile())
+    return entry;
+  return QFile::encodeName(url.toLocalFile());
+}
 
 std::vector<QByteArray> MediaFilesUnder(const QString& folder) {
   // Name filters match without regard to case.

@@ -11,6 +11,10 @@
 // be read is passed over.
 std::vector<QByteArray> MediaFilesUnder(const QString& folder);
 
+// The local path of a file:// URI, as the desktop hands files over where its
+// entry asks for URIs; any other entry as it stands.
+QByteArray LocalPathOf(QByteArray entry);
+
 // Lists inside lists end here, so that no circle of them that the check for
 // a list already open misses (two names of one file that its canonical path
 // does not tell apart) can go on for good.

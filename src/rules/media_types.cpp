@@ -50,9 +50,12 @@ QStringList MediaMimeTypes() {
 }
 
 QStringList PlaylistMimeTypes() {
-  return {QStringLiteral("audio/x-mpegurl"), QStringLiteral("audio/mpegurl"),
-          QStringLiteral("application/vnd.apple.mpegurl"), QStringLiteral("audio/x-scpls"),
-          QStringLiteral("application/xspf+xml")};
+  return {QStringLiteral("audio/x-mpegurl"),
+          QStringLiteral("audio/mpegurl"),
+          QStringLiteral("application/vnd.apple.mpegurl"),
+          QStringLiteral("audio/x-scpls"),
+          QStringLiteral("application/xspf+xml"),
+          QStringLiteral("application/x-cue")};
 }
 
 QStringList TakenMimeTypes() {

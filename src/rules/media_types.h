@@ -17,7 +17,8 @@ struct MediaType {
 
 const std::vector<MediaType>& MediaTypes();
 QStringList MediaMimeTypes();
-// The other players' playlists that the player reads in place of their files.
+// The other players' playlists and the CUE sheets that the player reads in
+// place of their files.
 QStringList PlaylistMimeTypes();
 // What the player takes in every way: its media, playlists and the folders
 // that hold them.

@@ -26,7 +26,13 @@ void TForm1::ShowDisplay() {
   ui_->pauseplay1->setChecked(shown.states.pauseChecked);
   ui_->StaticText1->setText(shown.counter);
   ShowCounterName();
-  ui_->ProgressBar1->setValue(shown.progress);
+  // The bar shows how full a stream's buffer is while it waits for it, and
+  // says so, as the stream has no position to show meanwhile.
+  const bool buffering = shown.buffering >= 0;
+  ui_->ProgressBar1->setTextVisible(buffering);
+  if (buffering)
+    ui_->ProgressBar1->setFormat(tr("バッファリング中 %1%").arg(shown.buffering));
+  ui_->ProgressBar1->setValue(buffering ? shown.buffering : shown.progress);
 }
 
 void TForm1::ShowChecks() {

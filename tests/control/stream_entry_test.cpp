@@ -31,4 +31,23 @@ TEST_F(ControllerTest, AStreamsAddressIsOpenedAsItStandsAndNamedByWhatItPlays) {
   EXPECT_TRUE(errors.isEmpty());
 }
 
+// While the stream waits for its buffer the view is told how full it is, and
+// told again once it plays on.
+TEST_F(ControllerTest, AStreamThatBuffersSaysHowFull) {
+  control->TakeHandedFiles({kAddress});
+  ASSERT_EQ(player.mode, mpPlaying);
+  control->Tick();
+  EXPECT_EQ(control->Shown().buffering, -1);
+  player.buffering = 40;
+  control->Tick();
+  EXPECT_EQ(control->Shown().buffering, 40);
+  player.buffering = -1;
+  control->Tick();
+  EXPECT_EQ(control->Shown().buffering, -1);
+  player.buffering = 10;
+  player.mode = mpPaused;
+  control->Tick();
+  EXPECT_EQ(control->Shown().buffering, -1) << "only a stream that plays waits for its buffer";
+}
+
 } // namespace

@@ -167,6 +167,29 @@ TEST_F(HandOffToTheRunningCopy, ALaunchsFolderAndFileAddressAreTheirFiles) {
   EXPECT_TRUE(Plays(workingDir + QStringLiteral("/album/a.wav")));
 }
 
+// A CUE sheet handed over as the desktop hands it (its file:// address) is
+// its tracks, each named on the desktop's controls as the sheet calls it.
+TEST_F(HandOffToTheRunningCopy, ALaunchsCueSheetIsItsTracks) {
+  StartFirstCopy();
+  Samples({QStringLiteral("disc.wav")});
+  const QString sheet = mediaDir.filePath(QStringLiteral("disc.cue"));
+  QFile file(sheet);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("PERFORMER \"Band\"\nFILE \"disc.wav\" WAVE\n"
+             "  TRACK 01 AUDIO\n    TITLE \"One\"\n    INDEX 01 00:00:00\n"
+             "  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 01 00:00:30\n");
+  file.close();
+  EXPECT_EQ(SecondLaunch({QString::fromLatin1(QUrl::fromLocalFile(sheet).toEncoded())}), 1);
+  QString playing;
+  EXPECT_TRUE(
+      WaitFor([&] { return (playing = Playing()).startsWith(QLatin1String("Two <")); }, 10000))
+      << playing.toStdString();
+  Call(kPlayer, QStringLiteral("Previous"));
+  EXPECT_TRUE(
+      WaitFor([&] { return (playing = Playing()).startsWith(QLatin1String("One <")); }, 10000))
+      << playing.toStdString();
+}
+
 // The transport options drive the running copy as its media controls do,
 // each ending with 0 once the copy has the command.
 TEST_F(HandOffToTheRunningCopy, TransportOptionsDriveTheRunningCopy) {

@@ -117,6 +117,8 @@ public:
   bool SubtitlesShown() const override { return subtitlesShown; }
   void SetSubtitlesShown(bool shown) override { subtitlesShown = shown; }
   bool subtitlesShown = true;
+  int Buffering() override { return buffering; }
+  int buffering = -1;
 
   MediaTags Tags() const override { return tags; }
 

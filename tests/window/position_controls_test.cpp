@@ -47,6 +47,21 @@ TEST_F(PositionControlsTest, TheBarSeeksWhereItIsClickedAndFollowsADrag) {
   EXPECT_EQ(player.mode, mpPlaying);
 }
 
+// A stream waiting for its buffer shows how full it is where its position
+// would be, and says so; the position comes back once it plays on.
+TEST_F(PositionControlsTest, TheBarSaysWhileAStreamBuffers) {
+  Playing();
+  player.buffering = 35;
+  form->Timer1Timer();
+  EXPECT_TRUE(Bar()->isTextVisible());
+  EXPECT_EQ(Bar()->text(), QStringLiteral("バッファリング中 35%"));
+  EXPECT_EQ(Bar()->value(), 35);
+  player.buffering = -1;
+  form->Timer1Timer();
+  EXPECT_FALSE(Bar()->isTextVisible());
+  EXPECT_EQ(Bar()->value(), 50);
+}
+
 TEST_F(PositionControlsTest, TheArrowKeysSeekAFewSeconds) {
   Playing();
   form->show();
