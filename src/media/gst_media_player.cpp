@@ -11,6 +11,7 @@
 #include "media/detail/pending_open.h"
 #include "media/detail/preroll.h"
 #include "media/detail/sinks.h"
+#include "media/detail/span_seek.h"
 #include "media/detail/stall_watch.h"
 #include "media/detail/steady_format.h"
 #include "media/detail/stream_kinds.h"
@@ -147,6 +148,14 @@ private:
   void FollowTrackEnd();
   // Where the open media begins in its file: 0 but for a track of a sheet.
   std::int64_t StartMs() const { return track_ ? track_->startMs : 0; }
+  // Where the pipeline's segment ends: -1, the file's end, but for a track
+  // that nothing of its file follows.
+  std::int64_t StopMs() const { return stopAtEnd_ ? track_->endMs : -1; }
+  // Whether the track prepared to follow is the next of the same file.
+  bool FollowsInFile() const {
+    return track_ && nextTrack_ && nextTrack_->file == track_->file &&
+           nextTrack_->startMs == track_->endMs;
+  }
   // The only waits of the program's thread on the media layer: the opens and
   // the closes, each within its bound, each told for whoever measures them.
   bool Wait(const char* what, std::function<void()> call, std::chrono::milliseconds bound);
@@ -172,6 +181,10 @@ private:
   std::optional<CueTrack> track_;
   std::optional<CueTrack> nextTrack_;
   std::string nextTrackName_;
+  // The track's end is the end of the pipeline's segment: the pipeline ends
+  // there by itself, its sound heard out. Set at the open, where what
+  // follows is known; a track followed by the next of its file plays on.
+  bool stopAtEnd_ = false;
   QTimer trackEnd_;
   int error_ = 0;
   GstElement* pipeline_ = nullptr;
@@ -302,6 +315,7 @@ void GstMediaPlayer::Media::BeginOpen(bool told) {
     throw;
   }
   track_ = std::move(track);
+  stopAtEnd_ = track_ && track_->endMs >= 0 && !FollowsInFile();
   trackEnd_.stop();
   requested_ = Requested::Stopped;
   atEnd_ = false;
@@ -353,13 +367,13 @@ void GstMediaPlayer::Media::BeginOpen(bool told) {
     open.preroll = GstPreroll{opening.pipeline, opening.sound, opening.video, open.path};
     Adopt(std::move(opening));
     const Clock::time_point deadline = Clock::now() + bound - kPrerollMargin;
-    calls_.Post([preroll = *open.preroll, deadline, bound, start = StartMs(), reading = reading_,
-                 result, watch] {
+    calls_.Post([preroll = *open.preroll, deadline, bound, start = StartMs(), stop = StopMs(),
+                 reading = reading_, result, watch] {
       std::exception_ptr failure;
       try {
         preroll.Run(deadline, bound);
-        if (start > 0)
-          preroll.StartAt(start, deadline, bound);
+        if (start > 0 || stop >= 0)
+          preroll.StartAt(start, stop, deadline, bound);
         reading->ReadFrom(preroll.pipeline, 0);
       } catch (...) {
         failure = std::current_exception();
@@ -864,14 +878,6 @@ bool SetState(GstElement* pipeline, GstState state) {
   return gst_element_set_state(pipeline, state) != GST_STATE_CHANGE_FAILURE;
 }
 
-bool Rewind(GstElement* pipeline, std::int64_t startMs) {
-  return gst_element_seek_simple(pipeline, GST_FORMAT_TIME,
-                                 startMs > 0
-                                     ? GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE)
-                                     : GST_SEEK_FLAG_FLUSH,
-                                 startMs * GST_MSECOND);
-}
-
 } // namespace
 
 // A stream that runs short is paused until its buffer is full again, so that
@@ -915,8 +921,8 @@ void GstMediaPlayer::Media::Play() {
   if (rewind)
     reading_->Moved(0, Clock::now());
   reading_->Runs(true, Clock::now());
-  Command([rewind, start = StartMs()](GstElement* pipeline) {
-    return (!rewind || Rewind(pipeline, start)) && SetState(pipeline, GST_STATE_PLAYING);
+  Command([rewind, start = StartMs(), stop = StopMs()](GstElement* pipeline) {
+    return (!rewind || SeekInFile(pipeline, start, stop)) && SetState(pipeline, GST_STATE_PLAYING);
   });
   requested_ = Requested::Playing;
   error_ = 0;
@@ -957,8 +963,8 @@ void GstMediaPlayer::Media::Stop() {
     Command([](GstElement* pipeline) { return SetState(pipeline, GST_STATE_READY); });
     halted_ = true;
   } else if (!halted_) {
-    Command([start = StartMs()](GstElement* pipeline) {
-      return SetState(pipeline, GST_STATE_PAUSED) && Rewind(pipeline, start);
+    Command([start = StartMs(), stop = StopMs()](GstElement* pipeline) {
+      return SetState(pipeline, GST_STATE_PAUSED) && SeekInFile(pipeline, start, stop);
     });
   }
   if (window_)
@@ -1049,23 +1055,26 @@ void GstMediaPlayer::Media::Seek(std::int64_t positionMs) {
     reading_->Runs(false, Clock::now());
   }
   reading_->Moved(target, Clock::now());
-  Command([target = StartMs() + target](GstElement* pipeline) {
-    return gst_element_seek_simple(pipeline, GST_FORMAT_TIME,
-                                   GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                                   target * GST_MSECOND);
+  Command([target = StartMs() + target, stop = StopMs()](GstElement* pipeline) {
+    return gst_element_seek(
+        pipeline, 1.0, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+        GST_SEEK_TYPE_SET, target * GST_MSECOND, stop >= 0 ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE,
+        stop >= 0 ? stop * GST_MSECOND : GST_CLOCK_TIME_NONE);
   });
   error_ = 0;
   FollowTrackEnd();
 }
 
-// A track of a sheet ends where the next of its file begins, of which the
-// pipeline knows nothing: its end is looked for as it nears, and checked at
-// least every second, as the clock and the reading may part. The next track
-// of the same file plays on from there without a gap; otherwise the media
-// ends there as at its file's end.
+// A track of a sheet that plays on into the next of its file has its end
+// looked for as it nears, and checked at least every second, as the clock
+// and the reading may part. There the media takes on the next track's name
+// and span, without a gap. A track whose segment ends at its end needs no
+// looking: the pipeline ends there itself. Where the program changed what
+// follows while a track played on, the media stops at its end instead, as
+// near it as the event loop comes.
 void GstMediaPlayer::Media::FollowTrackEnd() {
-  if (!track_ || track_->endMs < 0 || pendingOpen_ || requested_ != Requested::Playing || atEnd_ ||
-      buffering_) {
+  if (!track_ || track_->endMs < 0 || stopAtEnd_ || pendingOpen_ ||
+      requested_ != Requested::Playing || atEnd_ || buffering_) {
     trackEnd_.stop();
     return;
   }
@@ -1075,7 +1084,7 @@ void GstMediaPlayer::Media::FollowTrackEnd() {
     trackEnd_.start(int(std::min<std::int64_t>(left, 1000)));
     return;
   }
-  if (nextTrack_ && nextTrack_->file == track_->file && nextTrack_->startMs == track_->endMs) {
+  if (FollowsInFile()) {
     fileName_ = std::exchange(nextTrackName_, {});
     track_ = std::exchange(nextTrack_, std::nullopt);
     reading_->SetSpan(track_->startMs, track_->endMs);

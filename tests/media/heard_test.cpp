@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +78,40 @@ TEST_F(HeardTest, APreparedFileFollowsWithNoSilenceOfThePlayersOwn) {
               double(FixtureFile(pair.first).durationMs + FixtureFile(pair.second).durationMs))
         << "not both files were heard";
   }
+}
+
+// The span from the first loud sample to the last, in ms.
+double LoudMs(const std::vector<std::int16_t>& samples) {
+  const auto loud = [](std::int16_t sample) { return std::abs(int(sample)) > kLoud; };
+  const auto first = std::find_if(samples.begin(), samples.end(), loud);
+  if (first == samples.end())
+    return 0;
+  const auto last = std::find_if(samples.rbegin(), samples.rend(), loud).base();
+  return double(last - first) * 1000 / SoundServer::kRate;
+}
+
+// A sheet of two tracks over the one-second WAV, the first 400 ms long: the
+// first alone is heard for its own span, and with the second prepared the
+// two are heard as the whole file, with no silence at their boundary.
+TEST_F(HeardTest, TheTracksOfASheetAreHeardForTheirSpansAndFollowWithNoSilence) {
+  const QTemporaryDir dir;
+  const std::string sheet = dir.filePath(QStringLiteral("disc.cue")).toStdString();
+  QFile file(QString::fromStdString(sheet));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("FILE \"" + QByteArray::fromStdString(FixtureFile(MediaFormat::Wav).path) +
+             "\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+             "  TRACK 02 AUDIO\n    INDEX 01 00:00:30\n");
+  file.close();
+  {
+    GstMediaPlayer player;
+    const double heard = LoudMs(PlayHeard(player, sheet + "#01"));
+    EXPECT_NEAR(heard, 400, 60) << "the first track alone";
+  }
+  GstMediaPlayer player;
+  player.PrepareNext(sheet + "#02");
+  const std::vector<std::int16_t> heard = PlayHeard(player, sheet + "#01");
+  EXPECT_NEAR(LoudMs(heard), double(FixtureFile(MediaFormat::Wav).durationMs), 60);
+  EXPECT_LE(LongestSilenceMs(heard), 10);
 }
 
 // 8 kHz mono: three seconds of tone, one of silence, one of tone.

@@ -1,6 +1,7 @@
 #include "media/detail/preroll.h"
 
 #include "media/detail/media_path.h"
+#include "media/detail/span_seek.h"
 #include "media/gst_media_player.h"
 #include "platform/log_categories.h"
 #include "platform/mdk_error.h"
@@ -115,7 +116,7 @@ void GstPreroll::Run(Clock::time_point deadline, std::chrono::milliseconds bound
   }
 }
 
-void GstPreroll::StartAt(std::int64_t positionMs, Clock::time_point deadline,
+void GstPreroll::StartAt(std::int64_t positionMs, std::int64_t stopMs, Clock::time_point deadline,
                          std::chrono::milliseconds bound) const {
   gint64 length = -1;
   if (gst_element_query_duration(pipeline, GST_FORMAT_TIME, &length) && length >= 0 &&
@@ -126,9 +127,7 @@ void GstPreroll::StartAt(std::int64_t positionMs, Clock::time_point deadline,
                   static_cast<long long>(seconds % 60));
     Fail(std::string("Its track begins at ") + at + ", after the end of the file");
   }
-  if (!gst_element_seek_simple(pipeline, GST_FORMAT_TIME,
-                               GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                               positionMs * GST_MSECOND))
+  if (!SeekInFile(pipeline, positionMs, stopMs))
     Fail("It cannot be played from where its track begins");
   const BusPtr bus(gst_element_get_bus(pipeline), gst_object_unref);
   for (;;) {

@@ -26,9 +26,11 @@ struct GstPreroll {
   // Runs the preroll to its end by deadline, or throws why not; bound is
   // what the message names.
   void Run(std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds bound) const;
-  // After Run: moves the media to where its part of the file begins (a
-  // track of a CUE sheet) and prerolls it there, before anything is heard.
-  void StartAt(std::int64_t positionMs, std::chrono::steady_clock::time_point deadline,
+  // After Run: moves the media to its part of the file (a track of a CUE
+  // sheet), from positionMs to stopMs (-1: the file's end), and prerolls it
+  // there, before anything is heard.
+  void StartAt(std::int64_t positionMs, std::int64_t stopMs,
+               std::chrono::steady_clock::time_point deadline,
                std::chrono::milliseconds bound) const;
 
 private:
