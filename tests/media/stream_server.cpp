@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -114,6 +115,18 @@ void StreamServer::Answer(int client) {
       return;
     request.append(buffer, std::size_t(got));
   }
+  if (sends_ == Sends::ByteASecond) {
+    Dribble(client, "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n" + sound_, 1,
+            std::chrono::seconds(1));
+    return;
+  }
+  if (sends_ == Sends::EndlessHeader) {
+    std::string header = "HTTP/1.0 200 OK\r\n";
+    for (int i = 0; header.size() < 64 * 1024 * 1024; ++i)
+      header += "X-Padding-" + std::to_string(i) + ": " + std::string(1000, 'a') + "\r\n";
+    Dribble(client, header, 64 * 1024, std::chrono::milliseconds(10));
+    return;
+  }
   // Without a length: a stream goes on until it breaks off.
   if (!SendAll(client, "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Test Radio\r\n"
                        "icy-metaint: " +
@@ -144,6 +157,18 @@ void StreamServer::Answer(int client) {
     if (!SendAll(client, chunk + MetadataBlock(title == lastTitle ? "" : title)))
       return;
     lastTitle = title;
+  }
+}
+
+void StreamServer::Dribble(int client, const std::string& bytes, std::size_t piece,
+                           std::chrono::milliseconds pause) {
+  for (std::size_t offset = 0; offset < bytes.size() && !stopping_; offset += piece) {
+    if (!SendAll(client, bytes.substr(offset, piece)))
+      return;
+    // In short sleeps, so that the server ends soon when it is told to.
+    for (auto slept = std::chrono::milliseconds(0); slept < pause && !stopping_;
+         slept += std::chrono::milliseconds(10))
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 

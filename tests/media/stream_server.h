@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -9,10 +10,11 @@
 // An HTTP server on this machine, in a thread of its own, that sends the
 // fixture MP3 the way a radio station sends its stream: with ICY titles
 // between the sound, once or over and over until the listener goes; or one
-// that takes the connection and never answers.
+// that takes the connection and never answers, answers a byte a second, or
+// sends a header that never ends.
 class StreamServer {
 public:
-  enum class Sends { Forever, Once, Nothing };
+  enum class Sends { Forever, Once, Nothing, ByteASecond, EndlessHeader };
 
   // titles: each sent in turn, a few seconds of sound apart.
   explicit StreamServer(Sends sends, std::vector<std::string> titles = {});
@@ -25,6 +27,9 @@ public:
 private:
   void Serve();
   void Answer(int client);
+  // Sends the bytes in pieces, a pause between them, until the listener goes.
+  void Dribble(int client, const std::string& bytes, std::size_t piece,
+               std::chrono::milliseconds pause);
 
   Sends sends_;
   std::vector<std::string> titles_;

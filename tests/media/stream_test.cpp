@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <exception>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,19 +88,39 @@ TEST(StreamTest, AStreamThatBreaksOffEndsAndNothingFollowsItWithoutAGap) {
   }
 }
 
+// A refused address, a server that never answers, one that answers a byte a
+// second and one whose header never ends: each open fails within the
+// stream's bound, naming the address. They are opened side by side, as the
+// bound is long.
 TEST(StreamTest, AnAddressThatDoesNotAnswerFailsWithinTheStreamsBoundNamingIt) {
   StreamServer silent(StreamServer::Sends::Nothing);
-  for (const std::string& address : {RefusedAddress(), silent.Address()}) {
-    SCOPED_TRACE(address);
-    GstMediaPlayer player;
-    const std::exception_ptr failure = OpenStream(player, address);
-    ASSERT_NE(failure, nullptr);
+  StreamServer trickling(StreamServer::Sends::ByteASecond);
+  StreamServer endless(StreamServer::Sends::EndlessHeader);
+  const std::vector<std::string> addresses{RefusedAddress(), silent.Address(), trickling.Address(),
+                                           endless.Address()};
+  std::vector<std::unique_ptr<GstMediaPlayer>> players;
+  std::vector<std::optional<std::exception_ptr>> ended(addresses.size());
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    players.push_back(std::make_unique<GstMediaPlayer>());
+    players[i]->OnOpened = [&ended, i](std::exception_ptr failure) {
+      ended[i] = std::move(failure);
+    };
+    players[i]->SetFileName(addresses[i]);
+    players[i]->BeginOpen();
+  }
+  EXPECT_TRUE(WaitFor(
+      [&] { return std::all_of(ended.begin(), ended.end(), [](const auto& end) { return end; }); },
+      kStreamBoundMs + 5000));
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    SCOPED_TRACE(addresses[i]);
+    players[i]->OnOpened = nullptr;
+    ASSERT_TRUE(ended[i] && *ended[i]);
     try {
-      std::rethrow_exception(failure);
+      std::rethrow_exception(*ended[i]);
     } catch (const MdkError& error) {
-      EXPECT_NE(std::string(error.what()).find(address), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(addresses[i]), std::string::npos) << error.what();
     }
-    EXPECT_EQ(player.Mode(), mpNotReady);
+    EXPECT_EQ(players[i]->Mode(), mpNotReady);
   }
 }
 
