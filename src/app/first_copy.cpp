@@ -2,6 +2,7 @@
 
 #include "Help.h"
 #include "Mdkmain.h"
+#include "app/desktop_theme.h"
 #include "app/handoff_watch.h"
 #include "app/termination_signals.h"
 #include "media/gst_media_player.h"
@@ -65,7 +66,9 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
   // not an option of Qt's (-platform, -style, -reverse, -session ...).
   int qtArgc = 1;
   char* qtArgv[] = {programName, nullptr};
+  QtsOwnDesktopTheme theme;
   QApplication app(qtArgc, qtArgv);
+  theme.Restore();
   // No display name: Qt would append it to every caption. The name and the
   // desktop entry give the windows their class and Wayland application id,
   // however the program file is called.
