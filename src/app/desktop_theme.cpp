@@ -25,7 +25,8 @@ bool IsGtkDesktop(const QByteArray& desktops) {
 // looks for a plug-in under every name the desktop suggests before it builds
 // a theme of its own, so the desktop goes unnamed while Qt chooses. What the
 // player gives up: its save dialog and one-file open dialog are Qt's own, as
-// its append dialog always was, instead of GTK's.
+// its append dialog always was, instead of GTK's, and a dark GTK theme no
+// longer darkens its window.
 QtsOwnDesktopTheme::QtsOwnDesktopTheme() {
   if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
     return;
