@@ -11,6 +11,8 @@
 //     system's own sound output as the player's is. The media layer starts on
 //     a thread of its own while the toolkit connects, the most a program can
 //     overlap.
+#include "app/desktop_theme.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -57,7 +59,9 @@ int main(int argc, char** argv) {
   if (media)
     mediaLayer = std::thread([&playbin, path = argv[2]] { playbin = Preroll(path); });
   int qtArgc = 1;
+  QtsOwnDesktopTheme theme;
   QApplication app(qtArgc, argv);
+  theme.Restore();
   QLabel window(QStringLiteral("The toolkit's floor"));
   window.resize(400, 300);
   if (media) {
