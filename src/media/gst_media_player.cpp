@@ -6,6 +6,7 @@
 #include "media/detail/media_path.h"
 #include "media/detail/media_reading.h"
 #include "media/detail/midi_synth.h"
+#include "media/detail/notice_queue.h"
 #include "media/detail/open_ahead.h"
 #include "media/detail/opening.h"
 #include "media/detail/pending_open.h"
@@ -27,7 +28,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
-#include <deque>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -210,10 +210,9 @@ private:
   // The level the user chose, as a mixer's slider shows it.
   double volume_ = 1.0;
   bool subtitlesShown_ = true;
-  // Tells of an end in the event loop; queued calls die with it.
-  QObject endNotices_;
-  std::mutex noticesMutex_;
-  std::deque<std::function<void()>> notices_;
+  // Tells of an end, a switch or new tags in the event loop; queued calls die
+  // with it.
+  GstNoticeQueue endNotices_;
   std::function<void()> ended_;
   std::function<void(const std::string&)> continued_;
   std::function<void()> tagsChanged_;
@@ -704,28 +703,8 @@ MediaTags GstMediaPlayer::Media::Tags() const {
   return tags;
 }
 
-// The notices go through a queue of the program's own, not inside Qt's
-// queued call: what a streaming thread put in them is then ordered before
-// the event loop reads it by a lock that the thread checker sees.
 void GstMediaPlayer::Media::TellInLoop(std::function<void()> tell) {
-  {
-    const std::lock_guard lock(noticesMutex_);
-    notices_.push_back(std::move(tell));
-  }
-  QMetaObject::invokeMethod(
-      &endNotices_,
-      [this] {
-        std::function<void()> notice;
-        {
-          const std::lock_guard lock(noticesMutex_);
-          if (notices_.empty())
-            return;
-          notice = std::move(notices_.front());
-          notices_.pop_front();
-        }
-        notice();
-      },
-      Qt::QueuedConnection);
+  endNotices_.Post(std::move(tell));
 }
 
 void GstMediaPlayer::Media::OnAboutToFinish(GstElement* playbin, gpointer media) {
