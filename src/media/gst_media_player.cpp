@@ -1035,10 +1035,7 @@ void GstMediaPlayer::Media::Seek(std::int64_t positionMs) {
   }
   reading_->Moved(target, Clock::now());
   Command([target = StartMs() + target, stop = StopMs()](GstElement* pipeline) {
-    return gst_element_seek(
-        pipeline, 1.0, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-        GST_SEEK_TYPE_SET, target * GST_MSECOND, stop >= 0 ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE,
-        stop >= 0 ? stop * GST_MSECOND : GST_CLOCK_TIME_NONE);
+    return SeekInFile(pipeline, target, stop);
   });
   error_ = 0;
   FollowTrackEnd();
