@@ -2,6 +2,7 @@
 
 #include "Help.h"
 #include "Mdkmain.h"
+#include "app/after_first_paint.h"
 #include "app/desktop_theme.h"
 #include "app/handoff_watch.h"
 #include "app/termination_signals.h"
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QTimer>
 #include <dlfcn.h>
 #include <optional>
 
@@ -117,15 +117,18 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
           return watching && watching->Watches(directory);
         });
     form.FormCreate(arguments);
-    TForm2 manual(programDirectory);
-    form.SetManualWindow(&manual);
+    std::optional<TForm2> manual;
     std::optional<MprisService> mpris;
     // A signal taken in a box of the start-up has run the exit command already.
     if (!termination.Ending()) {
       form.show();
-      // On the session bus for the desktop's media controls, once the window
-      // is on its way: a desktop without a bus plays on without them.
-      QTimer::singleShot(0, &form, [&] {
+      // The manual window, hidden until asked for, and the desktop's media
+      // controls on the session bus come once the window shows its first
+      // picture: nothing can ask for either before the loop runs. A desktop
+      // without a bus plays on without the controls.
+      AfterFirstPaint(form, [&] {
+        manual.emplace(programDirectory);
+        form.SetManualWindow(&*manual);
         mpris.emplace(controller, QDBusConnection::sessionBus(),
                       QFile::decodeName(runtime.c_str()));
       });
