@@ -9,6 +9,7 @@
 #include "media/gst_media_player.h"
 #include "media/gst_runtime.h"
 #include "mpris/mpris_service.h"
+#include "platform/font_config_ahead.h"
 #include "platform/legible_faces.h"
 #include "platform/program_dir.h"
 #include "platform/random_source.h"
@@ -47,6 +48,7 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
   // First of all: a signal that comes while the rest starts is kept for the
   // event loop instead of ending the process with no teardown.
   CatchTerminationSignals();
+  FontConfigAhead fonts;
   // The media layer gets ready while the toolkit connects to the display and
   // builds the window, with the plug-ins that every play needs and the WAV
   // parser. The other formats' decoders are left to their first file: loaded
@@ -93,6 +95,7 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
     SystemTrayShell tray;
     QtFileDialogs dialogs;
     CLibraryRandom random;
+    fonts.Wait();
     TForm1 form({.control = {.player = player,
                              .random = random,
                              .programDirectory = programDirectory,
