@@ -140,9 +140,7 @@ std::string WriteToneGapTone(const QTemporaryDir& dir) {
 }
 
 // A seek from the first tone to half way through the silence: half the
-// silence is heard, not all of it, and then the second tone. The seek comes
-// late in the tone: in the first 1.7 s of a stream the sound server's clock
-// holds a flushing seek back until then.
+// silence is heard, not all of it, and then the second tone.
 TEST_F(HeardTest, ASeekIsHeardAtTheNewPlace) {
   const QTemporaryDir dir;
   GstMediaPlayer player;
@@ -153,6 +151,89 @@ TEST_F(HeardTest, ASeekIsHeardAtTheNewPlace) {
   const double silence = LongestSilenceMs(heard);
   EXPECT_GE(silence, 480);
   EXPECT_LT(silence, 800) << "the seek was not heard where it went";
+}
+
+// The loud stretches heard, cut at silences of 50 ms or more, and the
+// silence before each (from the recording's start for the first), in ms.
+struct Stretch {
+  double silenceBeforeMs;
+  double loudMs;
+};
+
+std::vector<Stretch> Stretches(const std::vector<std::int16_t>& samples) {
+  constexpr std::size_t kCut = SoundServer::kRate / 20;
+  const auto ms = [](std::size_t count) { return double(count) * 1000 / SoundServer::kRate; };
+  std::vector<Stretch> stretches;
+  std::size_t quiet = 0;
+  std::size_t loudFrom = 0;
+  std::size_t lastLoud = 0;
+  bool inStretch = false;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (std::abs(int(samples[i])) <= kLoud) {
+      ++quiet;
+      continue;
+    }
+    if (!inStretch || quiet >= kCut) {
+      if (inStretch)
+        stretches.back().loudMs = ms(lastLoud + 1 - loudFrom);
+      stretches.push_back({ms(quiet), 0});
+      loudFrom = i;
+      inStretch = true;
+    }
+    quiet = 0;
+    lastLoud = i;
+  }
+  if (inStretch)
+    stretches.back().loudMs = ms(lastLoud + 1 - loudFrom);
+  return stretches;
+}
+
+// A seek asked before anything of the file is heard lands where it was sent:
+// asked while the file still opens, it is carried out before the first sound
+// and nothing of the file's start is heard; asked the moment playback
+// begins, at most a moment of the first tone is heard before the rest of the
+// silence. Either way the second tone follows whole.
+TEST_F(HeardTest, ASeekInTheFirstMomentsIsHeardAtTheNewPlace) {
+  const QTemporaryDir dir;
+  const std::string file = WriteToneGapTone(dir);
+  const struct {
+    const char* asked;
+    bool whileOpening;
+  } cases[] = {{"while the file opens", true}, {"as playback begins", false}};
+  for (const auto& when : cases) {
+    SCOPED_TRACE(when.asked);
+    GstMediaPlayer player;
+    bool ended = false;
+    bool opened = false;
+    player.OnEnded = [&] { ended = true; };
+    player.OnOpened = [&](std::exception_ptr failure) { opened = failure == nullptr; };
+    player.SetFileName(file);
+    server.StartRecording();
+    if (when.whileOpening) {
+      player.BeginOpen();
+      player.Play();
+      player.Seek(3500);
+      ASSERT_TRUE(WaitFor([&] { return opened; }, kPlayBoundMs)) << "the open did not end";
+    } else {
+      player.Open();
+      player.Play();
+      player.Seek(3500);
+    }
+    EXPECT_TRUE(WaitFor([&] { return ended; }, kPlayBoundMs)) << "no end";
+    QThread::msleep(kDrainMs);
+    const std::vector<Stretch> heard = Stretches(server.StopRecording());
+    ASSERT_FALSE(heard.empty()) << "nothing was heard";
+    EXPECT_NEAR(heard.back().loudMs, 1000, 60) << "the second tone was not heard whole";
+    if (when.whileOpening) {
+      EXPECT_EQ(heard.size(), 1u) << "the file's start was heard";
+    } else {
+      ASSERT_LE(heard.size(), 2u) << "the sound broke up";
+      if (heard.size() == 2) {
+        EXPECT_GE(heard.back().silenceBeforeMs, 480);
+        EXPECT_LT(heard.back().silenceBeforeMs, 800) << "the seek was not heard where it went";
+      }
+    }
+  }
 }
 
 } // namespace

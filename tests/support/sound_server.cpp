@@ -90,6 +90,10 @@ void SoundServer::StartRecording() {
                    QStringLiteral("--channels=1"), QStringLiteral("--raw"),
                    QStringLiteral("--latency-msec=10")});
   recorder_.waitForStarted();
+  // A null sink that nobody listens to renders up to 2 s ahead, and a stream
+  // that joins it then is heard only once that has played out. Once the
+  // monitor delivers, the sink renders in the recorder's short periods.
+  WaitFor([&] { return recorder_.bytesAvailable() >= kRate / 10 * 2; }, kStartBoundMs);
 }
 
 std::vector<std::int16_t> SoundServer::StopRecording() {

@@ -28,6 +28,8 @@ public:
   void Kill();
   bool Start();
 
+  // Returns once the monitor delivers: what plays from then on is heard as
+  // soon as the sink's period allows.
   void StartRecording();
   // Mono 16-bit samples at kRate, from StartRecording on.
   std::vector<std::int16_t> StopRecording();
