@@ -291,7 +291,6 @@ void GstMediaPlayer::Media::OpenAhead(const std::string& fileName) {
 // end of the open is told in the event loop (ConcludeOpen), or found out by
 // the bound (OpenStalled) when the call thread does not come back.
 void GstMediaPlayer::Media::BeginOpen(bool told) {
-  EnsureGstReady();
   // Taken before Close, which would close it.
   std::shared_ptr<GstAhead> ahead = std::exchange(ahead_, nullptr);
   Close();
@@ -355,6 +354,10 @@ void GstMediaPlayer::Media::BeginOpen(bool told) {
       result->Finish(failure, failure ? std::function<void()>() : watch);
     });
   } else {
+    // Only a media made here needs GStreamer in this thread. The one opened
+    // ahead was made on the call thread, which got it ready: the first open
+    // of the start takes it over without waiting for GStreamer to load.
+    EnsureGstReady();
     tags_.Forget();
     GstOpening opening = MakeOpening(open.path, GstVideoWindow::Available());
     if (opening.window)
