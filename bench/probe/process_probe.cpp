@@ -18,7 +18,8 @@
 //     ENDED": the CPU time it used meanwhile (all threads), the context
 //     switches of all its threads, and how many threads ended meanwhile. Each
 //     thread's counts are read every 100 ms, so a thread that ends takes at most
-//     its last 100 ms with it. Each thread's share goes to stderr.
+//     its last 100 ms with it. Each thread's share (switches, CPU time) goes to
+//     stderr.
 //
 // Both measure from the parent's clock read right before posix_spawn, so the
 // figures include the exec and the dynamic loader, as a user's launch does.
@@ -195,6 +196,7 @@ struct Switches {
   std::string name;
   long long voluntary = 0;
   long long involuntary = 0;
+  long long cpuNs = 0; // the scheduler's own count, finer than the clock ticks of stat
 };
 
 // The counts of every thread alive now. A thread that blocks (on a timer, a
@@ -221,6 +223,7 @@ std::map<pid_t, Switches> ThreadSwitches(pid_t pid) {
       else if (line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
         counts.involuntary = value(27);
     }
+    std::ifstream(folder + "/" + task->d_name + "/schedstat") >> counts.cpuNs;
     // A thread that ended between the listing and the read has no counts.
     if (read)
       threads[pid_t(std::atoi(task->d_name))] = counts;
@@ -260,6 +263,7 @@ int Wakes(pid_t pid, double seconds) {
     if (before != first.end()) {
       share.counts.voluntary -= before->second.voluntary;
       share.counts.involuntary -= before->second.involuntary;
+      share.counts.cpuNs -= before->second.cpuNs;
     }
     voluntary += share.counts.voluntary;
     involuntary += share.counts.involuntary;
@@ -271,10 +275,11 @@ int Wakes(pid_t pid, double seconds) {
   });
   for (const Share& share : shares)
     if (share.counts.voluntary + share.counts.involuntary > 0)
-      std::fprintf(stderr,
-                   "mdk_process_probe: pid %d thread %d (%s): %lld voluntary, %lld involuntary%s\n",
-                   int(pid), int(share.tid), share.counts.name.c_str(), share.counts.voluntary,
-                   share.counts.involuntary, share.ended ? ", ended" : "");
+      std::fprintf(
+          stderr,
+          "mdk_process_probe: pid %d thread %d (%s): %lld voluntary, %lld involuntary, %.1f ms%s\n",
+          int(pid), int(share.tid), share.counts.name.c_str(), share.counts.voluntary,
+          share.counts.involuntary, double(share.counts.cpuNs) / 1e6, share.ended ? ", ended" : "");
   std::printf("%lld %lld %lld %lld\n", cpu, voluntary, involuntary, ended);
   return 0;
 }
