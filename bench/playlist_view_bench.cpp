@@ -1,6 +1,8 @@
+#include "platform/widgets/list_box.h"
 #include "support/fake_window.h"
 
 #include <QApplication>
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -40,5 +42,29 @@ void BM_StepIn100k(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StepIn100k)->Unit(benchmark::kMicrosecond);
+
+// Typing the name of the last entry into the focused list from its top, key by
+// key as a user types it: each key looks on from the entry that the keys
+// before found, so the walk ends at the last entry.
+void BM_TypeAheadIn100k(benchmark::State& state) {
+  FakeWindow window;
+  window.Show();
+  window.form.Controller().List().AddAll(Entries(100000));
+  auto* list = window.form.findChild<ListBox*>();
+  list->setFocus();
+  for (auto _ : state) {
+    state.PauseTiming();
+    // A key that types nothing ends the finding before, and Home goes back
+    // to the top.
+    QTest::keyClick(list, Qt::Key_Home);
+    QApplication::processEvents();
+    state.ResumeTiming();
+    QTest::keyClicks(list, QStringLiteral("track-99999"));
+    QApplication::processEvents();
+  }
+  if (list->currentIndex().row() != 99999)
+    state.SkipWithError("the typed name did not reach the last entry");
+}
+BENCHMARK(BM_TypeAheadIn100k)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -13,17 +13,28 @@
 //   mdk_process_probe cpu PID
 //     prints the CPU time that process PID has used so far, all its threads
 //     (ended ones too), in nanoseconds.
+//   mdk_process_probe wakes PID SECONDS
+//     watches process PID for SECONDS and prints "CPU_NS VOLUNTARY INVOLUNTARY
+//     ENDED": the CPU time it used meanwhile (all threads), the context
+//     switches of all its threads, and how many threads ended meanwhile. Each
+//     thread's counts are read every 100 ms, so a thread that ends takes at most
+//     its last 100 ms with it. Each thread's share (switches, CPU time) goes to
+//     stderr.
 //
 // Both measure from the parent's clock read right before posix_spawn, so the
 // figures include the exec and the dynamic loader, as a user's launch does.
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -33,7 +44,9 @@
 #include <sys/inotify.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -171,14 +184,110 @@ int Open(const char* file, char** argv) {
   return 0;
 }
 
+long long CpuNs(pid_t pid) {
+  clockid_t clock{};
+  timespec used{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0)
+    Fail("cannot read the CPU time of process " + std::to_string(pid));
+  return (long long)used.tv_sec * 1'000'000'000LL + used.tv_nsec;
+}
+
+struct Switches {
+  std::string name;
+  long long voluntary = 0;
+  long long involuntary = 0;
+  long long cpuNs = 0; // the scheduler's own count, finer than the clock ticks of stat
+};
+
+// The counts of every thread alive now. A thread that blocks (on a timer, a
+// poll, a lock) and is woken switches out voluntarily once per wake-up; an
+// involuntary switch is a thread that was already running being preempted.
+std::map<pid_t, Switches> ThreadSwitches(pid_t pid) {
+  std::map<pid_t, Switches> threads;
+  const std::string folder = "/proc/" + std::to_string(pid) + "/task";
+  std::unique_ptr<DIR, int (*)(DIR*)> tasks(opendir(folder.c_str()), closedir);
+  if (!tasks)
+    return threads;
+  while (const dirent* task = readdir(tasks.get())) {
+    if (task->d_name[0] == '.')
+      continue;
+    std::ifstream status(folder + "/" + task->d_name + "/status");
+    Switches counts;
+    bool read = false;
+    for (std::string line; std::getline(status, line);) {
+      const auto value = [&line](std::size_t at) { return std::atoll(line.c_str() + at); };
+      if (line.rfind("Name:\t", 0) == 0)
+        counts.name = line.substr(6);
+      else if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+        counts.voluntary = value(24), read = true;
+      else if (line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+        counts.involuntary = value(27);
+    }
+    std::ifstream(folder + "/" + task->d_name + "/schedstat") >> counts.cpuNs;
+    // A thread that ended between the listing and the read has no counts.
+    if (read)
+      threads[pid_t(std::atoi(task->d_name))] = counts;
+  }
+  return threads;
+}
+
+int Wakes(pid_t pid, double seconds) {
+  const auto first = ThreadSwitches(pid);
+  if (first.empty())
+    Fail("no process " + std::to_string(pid));
+  const long long cpuBefore = CpuNs(pid);
+  const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(seconds));
+  std::map<pid_t, Switches> last = first, alive = first;
+  while (Clock::now() < end) {
+    std::this_thread::sleep_for(
+        std::min<Clock::duration>(std::chrono::milliseconds(100), end - Clock::now()));
+    alive = ThreadSwitches(pid);
+    if (alive.empty())
+      Fail("process " + std::to_string(pid) + " ended while it was watched");
+    for (const auto& [tid, counts] : alive)
+      last[tid] = counts;
+  }
+  const long long cpu = CpuNs(pid) - cpuBefore;
+  // A thread born meanwhile counts from nothing.
+  struct Share {
+    pid_t tid;
+    Switches counts;
+    bool ended;
+  };
+  std::vector<Share> shares;
+  long long voluntary = 0, involuntary = 0, ended = 0;
+  for (const auto& [tid, counts] : last) {
+    const auto before = first.find(tid);
+    Share share{tid, counts, !alive.count(tid)};
+    if (before != first.end()) {
+      share.counts.voluntary -= before->second.voluntary;
+      share.counts.involuntary -= before->second.involuntary;
+      share.counts.cpuNs -= before->second.cpuNs;
+    }
+    voluntary += share.counts.voluntary;
+    involuntary += share.counts.involuntary;
+    ended += share.ended;
+    shares.push_back(share);
+  }
+  std::sort(shares.begin(), shares.end(), [](const Share& a, const Share& b) {
+    return a.counts.voluntary + a.counts.involuntary > b.counts.voluntary + b.counts.involuntary;
+  });
+  for (const Share& share : shares)
+    if (share.counts.voluntary + share.counts.involuntary > 0)
+      std::fprintf(
+          stderr,
+          "mdk_process_probe: pid %d thread %d (%s): %lld voluntary, %lld involuntary, %.1f ms%s\n",
+          int(pid), int(share.tid), share.counts.name.c_str(), share.counts.voluntary,
+          share.counts.involuntary, double(share.counts.cpuNs) / 1e6, share.ended ? ", ended" : "");
+  std::printf("%lld %lld %lld %lld\n", cpu, voluntary, involuntary, ended);
+  return 0;
+}
+
 } // namespace
 
 int Cpu(const char* pid) {
-  clockid_t clock{};
-  timespec used{};
-  if (clock_getcpuclockid(pid_t(std::atoi(pid)), &clock) != 0 || clock_gettime(clock, &used) != 0)
-    Fail(std::string("cannot read the CPU time of process ") + pid);
-  std::printf("%lld\n", (long long)used.tv_sec * 1'000'000'000LL + used.tv_nsec);
+  std::printf("%lld\n", CpuNs(pid_t(std::atoi(pid))));
   return 0;
 }
 
@@ -192,9 +301,12 @@ int main(int argc, char** argv) {
     return Open(nullptr, argv + 2);
   if (mode == "cpu" && argc == 3)
     return Cpu(argv[2]);
+  if (mode == "wakes" && argc == 4)
+    return Wakes(pid_t(std::atoi(argv[2])), std::atof(argv[3]));
   std::fprintf(stderr, "usage: mdk_process_probe map PROGRAM [ARG]...\n"
                        "       mdk_process_probe open FILE PROGRAM [ARG]...\n"
                        "       mdk_process_probe run PROGRAM [ARG]...\n"
-                       "       mdk_process_probe cpu PID\n");
+                       "       mdk_process_probe cpu PID\n"
+                       "       mdk_process_probe wakes PID SECONDS\n");
   return 2;
 }
