@@ -8,7 +8,6 @@
 #include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -16,8 +15,9 @@
 namespace {
 
 constexpr int kPlayBoundMs = 10000;
-// What the sink still holds when the end is told: heard after it.
-constexpr unsigned long kDrainMs = 600;
+// What the sink still holds when the end is told is heard after it: the
+// recording goes on until this much silence has followed the last sound.
+constexpr int kDrainedQuietMs = 300;
 
 // What the player plays, heard from a sound server of the test's own.
 class HeardTest : public ::testing::Test {
@@ -39,7 +39,8 @@ protected:
     if (whilePlaying)
       whilePlaying();
     EXPECT_TRUE(WaitFor([&] { return ended; }, kPlayBoundMs)) << "no end";
-    QThread::msleep(kDrainMs);
+    EXPECT_TRUE(server.WaitForQuietAfterSound(kDrainedQuietMs, kPlayBoundMs))
+        << "the sound did not die away";
     return server.StopRecording();
   }
 
@@ -220,7 +221,8 @@ TEST_F(HeardTest, ASeekInTheFirstMomentsIsHeardAtTheNewPlace) {
       player.Seek(3500);
     }
     EXPECT_TRUE(WaitFor([&] { return ended; }, kPlayBoundMs)) << "no end";
-    QThread::msleep(kDrainMs);
+    EXPECT_TRUE(server.WaitForQuietAfterSound(kDrainedQuietMs, kPlayBoundMs))
+        << "the sound did not die away";
     const std::vector<Stretch> heard = Stretches(server.StopRecording());
     ASSERT_FALSE(heard.empty()) << "nothing was heard";
     EXPECT_NEAR(heard.back().loudMs, 1000, 60) << "the second tone was not heard whole";

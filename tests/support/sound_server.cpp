@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <gst/gst.h>
 #include <sys/prctl.h>
+#include <utility>
 
 namespace {
 
@@ -96,9 +97,22 @@ void SoundServer::StartRecording() {
   WaitFor([&] { return recorder_.bytesAvailable() >= kRate / 10 * 2; }, kStartBoundMs);
 }
 
+bool SoundServer::WaitForQuietAfterSound(int quietMs, int boundMs) {
+  const std::size_t quiet = std::size_t(quietMs) * kRate / 1000;
+  return WaitFor(
+      [&] {
+        recorded_ += recorder_.readAllStandardOutput();
+        const std::vector<std::int16_t> samples = Samples(recorded_);
+        const auto lastLoud = std::find_if(samples.rbegin(), samples.rend(), Loud);
+        return lastLoud != samples.rend() && std::size_t(lastLoud - samples.rbegin()) >= quiet;
+      },
+      boundMs);
+}
+
 std::vector<std::int16_t> SoundServer::StopRecording() {
   StopProcess(recorder_);
-  return Samples(recorder_.readAllStandardOutput());
+  const QByteArray raw = std::exchange(recorded_, {}) + recorder_.readAllStandardOutput();
+  return Samples(raw);
 }
 
 double LongestSilenceMs(const std::vector<std::int16_t>& samples) {

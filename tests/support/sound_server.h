@@ -31,6 +31,10 @@ public:
   // Returns once the monitor delivers: what plays from then on is heard as
   // soon as the sink's period allows.
   void StartRecording();
+  // Returns true once the recording has heard sound and then quietMs of
+  // silence after it (the sink has played out what it held), false when
+  // boundMs pass first.
+  bool WaitForQuietAfterSound(int quietMs, int boundMs);
   // Mono 16-bit samples at kRate, from StartRecording on.
   std::vector<std::int16_t> StopRecording();
 
@@ -39,6 +43,7 @@ private:
   QTemporaryDir dir_;
   QProcess daemon_;
   QProcess recorder_;
+  QByteArray recorded_;
   QString problem_;
 };
 
