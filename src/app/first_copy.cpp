@@ -55,7 +55,7 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
   // here they cost 35 MB and, on two cores, delay the window by more than
   // the head start gains.
   PrepareGstInBackground({"coreelements", "playback", "typefindfunctions", "audioconvert",
-                          "audioresample", "volume", "autodetect", "wavparse"});
+                          "audioresample", "audiobuffersplit", "volume", "autodetect", "wavparse"});
   // The first file prerolls meanwhile too: the window is shown once it is
   // open, and the open that the window's start makes takes it over.
   std::vector<QByteArray> arguments;

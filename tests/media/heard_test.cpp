@@ -46,7 +46,8 @@ protected:
 
   SoundServer server;
   EnvironmentOverride pulse{"PULSE_SERVER", server.Address()};
-  EnvironmentOverride sink{"MELLOWDECK_AUDIO_SINK", "pulsesink"};
+  // The output the media layer chooses itself, as a user's copy plays.
+  EnvironmentOverride sink{"MELLOWDECK_AUDIO_SINK", ""};
 };
 
 // The silence heard where one file goes on into the next is what the files
@@ -236,6 +237,28 @@ TEST_F(HeardTest, ASeekInTheFirstMomentsIsHeardAtTheNewPlace) {
       }
     }
   }
+}
+
+// A pause silences the sound where the player says it paused, though the
+// sound server holds more of the file, and play goes on from there: nothing
+// is heard twice or lost.
+TEST_F(HeardTest, APauseIsHeardWhereItIsShownAndPlayGoesOnFromThere) {
+  const QTemporaryDir dir;
+  GstMediaPlayer player;
+  std::int64_t pausedAt = 0;
+  const std::vector<Stretch> heard = Stretches(PlayHeard(player, WriteToneGapTone(dir), [&] {
+    ASSERT_TRUE(WaitFor([&] { return player.Position() >= 1000; }, kPlayBoundMs));
+    player.Pause();
+    ASSERT_TRUE(WaitFor([&] { return player.Mode() == mpPaused; }, kPlayBoundMs));
+    pausedAt = player.Position();
+    ASSERT_TRUE(server.WaitForQuietAfterSound(kDrainedQuietMs, kPlayBoundMs))
+        << "the pause was not heard";
+    player.Play();
+  }));
+  ASSERT_EQ(heard.size(), 3u) << "not the first tone in two and the second tone";
+  EXPECT_NEAR(heard[0].loudMs, double(pausedAt), 60) << "the sound did not stop where it paused";
+  EXPECT_NEAR(heard[1].loudMs, 3000 - double(pausedAt), 60) << "play did not go on from there";
+  EXPECT_NEAR(heard[2].loudMs, 1000, 60);
 }
 
 } // namespace

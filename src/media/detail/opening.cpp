@@ -2,6 +2,7 @@
 
 #include "media/detail/media_path.h"
 #include "media/detail/midi_synth.h"
+#include "media/detail/sinks.h"
 #include "media/detail/steady_format.h"
 #include "media/detail/subtitle_file.h"
 #include "platform/mdk_error.h"
@@ -15,6 +16,7 @@ namespace {
 
 void OnElementSetup(GstElement*, GstElement* element, gpointer) {
   SetUpMidiSynth(element);
+  SetUpAutomaticSoundSink(element);
 }
 
 GstElement* MakePlaybin(const std::string& path, const GstOutput& sound, const GstOutput& video) {

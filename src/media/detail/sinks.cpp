@@ -64,6 +64,20 @@ GstElement* SinkIn(GstElement* pipeline, const GstOutput& output) {
 
 } // namespace
 
+void SetUpAutomaticSoundSink(GstElement* element) {
+  GstElementFactory* factory = gst_element_get_factory(element);
+  GstObject* parent = GST_OBJECT_PARENT(element);
+  if (factory == nullptr || parent == nullptr ||
+      std::strcmp(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "pulsesink") != 0 ||
+      std::strcmp(G_OBJECT_TYPE_NAME(parent), "GstAutoAudioSink") != 0)
+    return;
+  // The sound server asks for more when 100 ms are free of the 500 ms it
+  // holds, instead of every 10 ms of 200: playing, the client then wakes a few
+  // times a second instead of dozens. A pause corks the stream and a seek
+  // flushes it in the server, so neither waits for what the server holds.
+  g_object_set(element, "latency-time", gint64(100'000), "buffer-time", gint64(500'000), nullptr);
+}
+
 GstOutput MakeOutput(GstOutputKind kind) {
   const bool sound = kind == GstOutputKind::Sound;
   GstOutput output;

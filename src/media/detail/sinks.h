@@ -23,6 +23,10 @@ enum class GstOutputKind { Sound, Video };
 // MdkOutputError when the description cannot be built.
 GstOutput MakeOutput(GstOutputKind kind);
 
+// Sets up a sound server's sink that the automatic sound output chose, as a
+// playbin's element-setup meets it; leaves every other element alone.
+void SetUpAutomaticSoundSink(GstElement* element);
+
 // Whether the element is the output's sink or lies inside it.
 bool ComesFrom(const GstOutput& output, GstObject* element);
 // A stream has reached the output but the output has not taken its first

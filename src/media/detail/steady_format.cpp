@@ -16,8 +16,14 @@ GstPadProbeReturn HoldFirstFormat(GstPad*, GstPadProbeInfo* info, gpointer capsf
 } // namespace
 
 GstElement* MakeSteadyFormatFilter() {
-  GstElement* bin = gst_parse_bin_from_description(
-      "audioconvert ! audioresample ! capsfilter name=steady", TRUE, nullptr);
+  // The decoders hand on a frame at a time, some 26 ms of an MP3: joined
+  // into blocks of 200 ms, the output and the sound server's client handle
+  // a few blocks a second instead of dozens of frames, which halves the work
+  // of playing. A seek drops the block begun; a new file and the end send it on.
+  GstElement* bin =
+      gst_parse_bin_from_description("audioconvert ! audioresample ! capsfilter name=steady"
+                                     " ! audiobuffersplit output-buffer-duration=1/5",
+                                     TRUE, nullptr);
   if (bin == nullptr)
     return nullptr;
   GstElement* capsfilter = gst_bin_get_by_name(GST_BIN(bin), "steady");
