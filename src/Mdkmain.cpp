@@ -230,14 +230,14 @@ void TForm1::keyReleaseEvent(QKeyEvent* event) {
   QWidget::keyReleaseEvent(event);
 }
 
-void TForm1::FormCreate(const std::vector<QByteArray>& arguments) {
+void TForm1::FormCreate(Expansion arguments) {
   Guarded([this] {
     AddTrayIcon();
     StateIcons = {LoadIconResource(QStringLiteral("ICON1")),
                   LoadIconResource(QStringLiteral("icon2")),
                   LoadIconResource(QStringLiteral("ICON3"))};
   });
-  controller_.Start(arguments);
+  controller_.Start(std::move(arguments));
 }
 
 void TForm1::FormDestroy() {

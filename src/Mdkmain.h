@@ -47,7 +47,7 @@ public:
   const PlayerState& State() const { return controller_.State(); }
 
   // Start-up and teardown.
-  void FormCreate(const std::vector<QByteArray>& arguments);
+  void FormCreate(Expansion arguments);
   void FormDestroy();
   void SetManualWindow(TForm2* manual) { Form2 = manual; }
 

@@ -18,12 +18,14 @@
 #include "platform/widgets/qt_file_dialogs.h"
 #include "platform/widgets/system_tray_shell.h"
 #include "rules/entry_expansion.h"
+#include "rules/entry_rules.h"
 #include "rules/runtime_paths.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <algorithm>
 #include <dlfcn.h>
 #include <optional>
 
@@ -56,14 +58,22 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
   // the head start gains.
   PrepareGstInBackground({"coreelements", "playback", "typefindfunctions", "audioconvert",
                           "audioresample", "audiobuffersplit", "volume", "autodetect", "wavparse"});
-  // The first file prerolls meanwhile too: the window is shown once it is
-  // open, and the open that the window's start makes takes it over.
+  // The first file prerolls meanwhile too, and the open that the window's
+  // start makes takes it over. The folders and lists among the arguments are
+  // read first, so that what prerolls is the file that plays first, not a
+  // list that the media layer would search every decoder for in vain.
   std::vector<QByteArray> arguments;
   for (const std::string& path : paths)
-    arguments.push_back(LocalPathOf(QByteArray::fromStdString(path)));
+    arguments.push_back(QByteArray::fromStdString(path));
+  Expansion expansion = ExpandEntries(std::move(arguments));
   GstMediaPlayer player;
-  if (!arguments.empty())
-    player.OpenAhead(arguments.front().toStdString());
+  if (const auto first = std::ranges::find_if(expansion.entries,
+                                              [](const QByteArray& entry) {
+                                                return IsAcceptableEntry(entry) &&
+                                                       IsKeepableEntry(entry);
+                                              });
+      first != expansion.entries.end())
+    player.OpenAhead(FileNameForPlayStep(*first).toStdString());
   // The toolkit gets the program name alone: every argument is a media path,
   // not an option of Qt's (-platform, -style, -reverse, -session ...).
   int qtArgc = 1;
@@ -119,7 +129,7 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
         [watching = QPointer<HandOffWatch>(&watch)](const QString& directory) {
           return watching && watching->Watches(directory);
         });
-    form.FormCreate(arguments);
+    form.FormCreate(std::move(expansion));
     std::optional<TForm2> manual;
     std::optional<MprisService> mpris;
     // A signal taken in a box of the start-up has run the exit command already.

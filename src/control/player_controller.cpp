@@ -142,9 +142,9 @@ void PlayerController::Perform(const std::function<void()>& command) {
   WakePoll();
 }
 
-void PlayerController::Start(const std::vector<QByteArray>& arguments) {
+void PlayerController::Start(Expansion arguments) {
   Perform([this, &arguments] {
-    TakeEntries(arguments, [this](std::vector<QByteArray> kept) {
+    TakeExpanded(std::move(arguments), [this](std::vector<QByteArray> kept) {
       list_.AddAll(kept);
       list_.SetItemIndex(0);
       PlayStep(0);
@@ -168,7 +168,11 @@ void PlayerController::Finish() {
 
 void PlayerController::TakeEntries(std::vector<QByteArray> entries,
                                    const std::function<void(std::vector<QByteArray> kept)>& take) {
-  Expansion expansion = ExpandEntries(std::move(entries));
+  TakeExpanded(ExpandEntries(std::move(entries)), take);
+}
+
+void PlayerController::TakeExpanded(Expansion expansion,
+                                    const std::function<void(std::vector<QByteArray> kept)>& take) {
   TakeEntryBatch(
       std::move(expansion.entries), take,
       [this](const QString& message) { ui_.ShowError(message); }, std::move(expansion.problems));

@@ -4,6 +4,7 @@
 #include "control/command_states.h"
 #include "control/player_state.h"
 #include "platform/file_dialogs.h"
+#include "rules/entry_expansion.h"
 #include "rules/handoff_inbox.h"
 
 #include <QByteArray>
@@ -81,8 +82,8 @@ public:
   // the command states follow at once.
   void Perform(const std::function<void()>& command);
 
-  // Start-up with the command line's files, and teardown.
-  void Start(const std::vector<QByteArray>& arguments);
+  // Start-up with the command line's files, expanded, and teardown.
+  void Start(Expansion arguments);
   void Finish();
 
   // The commands. Each throws what it meets; Perform shows it.
@@ -230,6 +231,8 @@ private:
   void ShowLater(const QString& message);
   void TakeEntries(std::vector<QByteArray> entries,
                    const std::function<void(std::vector<QByteArray> kept)>& take);
+  void TakeExpanded(Expansion expansion,
+                    const std::function<void(std::vector<QByteArray> kept)>& take);
 
   PlayerState state_;
   Playlist& list_;

@@ -1,4 +1,5 @@
 #include "platform/media_player.h"
+#include "rules/entry_expansion.h"
 #include "support/control/bad_names.h"
 #include "support/control/controller_fixture.h"
 
@@ -41,7 +42,8 @@ TEST_F(EntryIntakeTest, TheCommandLineAHandOffAndADropRefuseWhatAPlaylistCannotK
     std::function<void(PlayerController&, const List&)> take;
     std::string plays;
   } ways[] = {
-      {"command line", [](PlayerController& c, const List& batch) { c.Start(batch); }, "/m/a.wav"},
+      {"command line",
+       [](PlayerController& c, const List& batch) { c.Start(ExpandEntries(batch)); }, "/m/a.wav"},
       {"hand-off", [](PlayerController& c, const List& batch) { c.TakeHandedFiles(batch); },
        "/m/b.wav"},
       {"drop", [](PlayerController& c, const List& batch) { c.TakeDroppedFiles(batch); },
@@ -82,7 +84,7 @@ TEST_F(EntryIntakeTest, EveryWayInTakesAFolderAndAFileUriInPlace) {
     const char* label;
     std::function<void(PlayerController&, const List&)> take;
   } ways[] = {
-      {"command line", [](PlayerController& c, const List& b) { c.Start(b); }},
+      {"command line", [](PlayerController& c, const List& b) { c.Start(ExpandEntries(b)); }},
       {"hand-off", [](PlayerController& c, const List& b) { c.TakeHandedFiles(b); }},
       {"drop", [](PlayerController& c, const List& b) { c.TakeDroppedFiles(b); }},
   };
@@ -119,7 +121,8 @@ TEST_F(EntryIntakeTest, EveryWayInTakesAPlaylistInPlaceAndTellsOfABadOne) {
     std::function<void(ControllerTest&, const List&)> take;
     const List& entries;
   } ways[] = {
-      {"command line", [](ControllerTest& t, const List& b) { t.control->Start(b); }, expanded},
+      {"command line", [](ControllerTest& t, const List& b) { t.control->Start(ExpandEntries(b)); },
+       expanded},
       {"hand-off", [](ControllerTest& t, const List& b) { t.control->TakeHandedFiles(b); },
        expanded},
       {"drop", [](ControllerTest& t, const List& b) { t.control->TakeDroppedFiles(b); }, expanded},

@@ -85,6 +85,33 @@ TEST_F(CommandLineEndToEnd, AToolkitOptionIsAFileThatTheFirstCopyPlays) {
   EXPECT_EQ(firstCopy->state(), QProcess::Running);
 }
 
+// A list named first is read before anything prerolls: its first file is
+// what the start opens ahead and then plays, not the list as if it were a
+// media file.
+TEST_F(CommandLineEndToEnd, AListNamedFirstHasItsFirstFileOpenedAhead) {
+  QTemporaryDir workingDir;
+  const MediaFixture wav = WriteMediaFixture(MediaFormat::Wav, workingDir.path().toStdString());
+  const QString list = workingDir.filePath(QStringLiteral("evening.m3u"));
+  QFile listFile(list);
+  ASSERT_TRUE(listFile.open(QIODevice::WriteOnly));
+  listFile.write(QFile::encodeName(QString::fromStdString(wav.path)) + "\n");
+  listFile.close();
+  environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                     QStringLiteral("mellowdeck.media.debug=true"));
+
+  StartFirstCopy({list}, workingDir.path());
+  QByteArray log;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        log += firstCopy->readAllStandardError();
+        return log.contains("took over");
+      },
+      10000))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains("took over " + QFile::encodeName(QString::fromStdString(wav.path))))
+      << log.toStdString();
+}
+
 TEST_F(CommandLineEndToEnd, ASecondLaunchHandsOverDashNamesAndEntryFormsAsTheyAre) {
   const auto lock = HoldLock();
   QTemporaryDir workingDir;
