@@ -57,6 +57,7 @@ QString Readable(const QByteArray& entry) {
 
 EntryBatch SortEntries(std::vector<QByteArray> entries) {
   EntryBatch batch;
+  batch.kept.reserve(entries.size());
   for (QByteArray& entry : entries) {
     if (!IsAcceptableEntry(entry))
       continue;

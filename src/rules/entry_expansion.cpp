@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -96,6 +97,12 @@ private:
       return;
     }
     open_ << identity;
+    // Room for the whole list at once, but never less than doubling, so that
+    // many small lists still cost each entry one move.
+    if (const size_t wanted =
+            std::min(done_.entries.size() + listed.entries.size(), size_t(kMostExpandedEntries));
+        wanted > done_.entries.capacity())
+      done_.entries.reserve(std::max(wanted, 2 * done_.entries.capacity()));
     for (QByteArray& entry : listed.entries) {
       if (listed.expandable)
         ExpandOne(std::move(entry), depth + 1, name);

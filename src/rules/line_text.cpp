@@ -14,6 +14,9 @@ std::vector<QByteArray> SplitLines(const QByteArray& text) {
   const qsizetype end = zero < 0 ? text.size() : zero;
   const char* bytes = text.constData();
   std::vector<QByteArray> lines;
+  // Sized once: a list of 100,000 lines is read as the program starts, when
+  // every page that a growing array moves through is a fresh one to fault in.
+  lines.reserve(size_t(std::count(bytes, bytes + end, '\n')) + 1);
   qsizetype start = 0;
   for (qsizetype i = 0; i < end; ++i) {
     if (bytes[i] != '\r' && bytes[i] != '\n')
