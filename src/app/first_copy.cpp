@@ -17,6 +17,7 @@
 #include "platform/widgets/error_box.h"
 #include "platform/widgets/qt_file_dialogs.h"
 #include "platform/widgets/system_tray_shell.h"
+#include "rules/entry_batch.h"
 #include "rules/entry_expansion.h"
 #include "rules/entry_rules.h"
 #include "rules/runtime_paths.h"
@@ -25,7 +26,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <algorithm>
 #include <dlfcn.h>
 #include <optional>
 
@@ -67,12 +67,7 @@ MellowdeckFirstCopy(char* programName, const std::vector<std::string>& paths, In
     arguments.push_back(QByteArray::fromStdString(path));
   Expansion expansion = ExpandEntries(std::move(arguments));
   GstMediaPlayer player;
-  if (const auto first = std::ranges::find_if(expansion.entries,
-                                              [](const QByteArray& entry) {
-                                                return IsAcceptableEntry(entry) &&
-                                                       IsKeepableEntry(entry);
-                                              });
-      first != expansion.entries.end())
+  if (const auto first = FirstKeptEntry(expansion.entries); first != expansion.entries.end())
     player.OpenAhead(FileNameForPlayStep(*first).toStdString());
   // The toolkit gets the program name alone: every argument is a media path,
   // not an option of Qt's (-platform, -style, -reverse, -session ...).

@@ -55,6 +55,12 @@ QString Readable(const QByteArray& entry) {
 
 } // namespace
 
+std::vector<QByteArray>::const_iterator FirstKeptEntry(const std::vector<QByteArray>& entries) {
+  return std::ranges::find_if(entries, [](const QByteArray& entry) {
+    return IsAcceptableEntry(entry) && IsKeepableEntry(entry);
+  });
+}
+
 EntryBatch SortEntries(std::vector<QByteArray> entries) {
   EntryBatch batch;
   batch.kept.reserve(entries.size());

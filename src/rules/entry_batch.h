@@ -17,6 +17,8 @@ struct EntryBatch {
 
 // Empty entries are left out without a word, as everywhere.
 EntryBatch SortEntries(std::vector<QByteArray> entries);
+// The first entry that SortEntries would keep; the end when there is none.
+std::vector<QByteArray>::const_iterator FirstKeptEntry(const std::vector<QByteArray>& entries);
 
 // The error box's text for a batch's refused entries: why, then the first
 // few of them, each on a line of its own with its control bytes escaped and a
